@@ -19,7 +19,7 @@ public:
     void freeTransform() override;
     void init() override;
 
-    static std::int32_t createFft (CkosfFFT_If** object, std::int32_t blockSize, std::int32_t zeroPad, std::int32_t windowType);
+    static std::int32_t createFft (CkosfFFT_If** object, std::int32_t requestedBlockSize, std::int32_t zeroPad, std::int32_t requestedWindowType);
     static std::int32_t destroyFft (CkosfFFT_If** object);
 
     std::int32_t* ip = nullptr;
@@ -37,7 +37,7 @@ public:
     using CkosfFFTGen::CkosfFFTGen;
     ~CkosfFFTSSE2() override;
 
-    static std::int32_t createFft (CkosfFFT_If** object, std::int32_t blockSize, std::int32_t zeroPad, std::int32_t windowType);
+    static std::int32_t createFft (CkosfFFT_If** object, std::int32_t requestedBlockSize, std::int32_t zeroPad, std::int32_t requestedWindowType);
     static std::int32_t destroyFft (CkosfFFT_If** object);
 };
 
@@ -72,7 +72,7 @@ public:
     CkosfFFTSSE3 (std::int32_t blockSizeToUse, std::int32_t fftSizeToUse, std::int32_t windowTypeToUse) noexcept;
     ~CkosfFFTSSE3() override;
 
-    static std::int32_t createFft (CkosfFFT_If** object, std::int32_t blockSize, std::int32_t zeroPad, std::int32_t windowType);
+    static std::int32_t createFft (CkosfFFT_If** object, std::int32_t requestedBlockSize, std::int32_t zeroPad, std::int32_t requestedWindowType);
     static std::int32_t destroyFft (CkosfFFT_If** object);
 };
 
@@ -82,7 +82,7 @@ public:
     CkosfFFTSSE4 (std::int32_t blockSizeToUse, std::int32_t fftSizeToUse, std::int32_t windowTypeToUse) noexcept;
     ~CkosfFFTSSE4() override;
 
-    static std::int32_t createFft (CkosfFFT_If** object, std::int32_t blockSize, std::int32_t zeroPad, std::int32_t windowType);
+    static std::int32_t createFft (CkosfFFT_If** object, std::int32_t requestedBlockSize, std::int32_t zeroPad, std::int32_t requestedWindowType);
     static std::int32_t destroyFft (CkosfFFT_If** object);
 };
 
@@ -92,6 +92,6 @@ public:
     CkosfFFTAVX (std::int32_t blockSizeToUse, std::int32_t fftSizeToUse, std::int32_t windowTypeToUse) noexcept;
     ~CkosfFFTAVX() override;
 
-    static std::int32_t createFft (CkosfFFT_If** object, std::int32_t blockSize, std::int32_t zeroPad, std::int32_t windowType);
+    static std::int32_t createFft (CkosfFFT_If** object, std::int32_t requestedBlockSize, std::int32_t zeroPad, std::int32_t requestedWindowType);
     static std::int32_t destroyFft (CkosfFFT_If** object);
 };

@@ -1,1 +1,189 @@
-// in progress
+#include "CkosfFFTClasses.h"
+#include "FftFactory.h"
+#include "kosf/VectorMemory.h"
+#include "kosf/VectorPrimitiveTable.h"
+
+#include <cstring>
+#include <fftw3.h>
+#include <mutex>
+
+namespace
+{
+/** FFTW's planner keeps process-wide state and is not thread-safe: every plan creation
+    and destruction in the process goes through this one lock. Executing a plan needs none.
+*/
+std::mutex& plannerMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+// Chosen by measurement (see the benchmark): FFTW_MEASURE plans run markedly faster than
+// estimated ones and, with the planner's in-process memory of earlier measurements, a
+// second object of the same size is planned at once.
+constexpr unsigned plannerFlags = FFTW_MEASURE;
+
+fftwf_complex* asComplex (float* data) noexcept
+{
+    return reinterpret_cast<fftwf_complex*> (data);
+}
+
+std::size_t bytesOf (std::int32_t floats) noexcept
+{
+    return sizeof (float) * static_cast<std::size_t> (floats);
+}
+} // namespace
+
+CkosfFFTFftw::CkosfFFTFftw (std::int32_t blockSizeToUse, std::int32_t fftSizeToUse, std::int32_t windowTypeToUse) noexcept
+    : windowType (windowTypeToUse)
+{
+    blockSize = blockSizeToUse;
+    fftSize = fftSizeToUse;
+    statusWord = 0;
+}
+
+CkosfFFTFftw::~CkosfFFTFftw()
+{
+    freeTransform();
+    VectorPrimitiveTable.freeFloats (&transformBuffer);
+    VectorPrimitiveTable.freeFloats (&spectrumBuffer);
+}
+
+void CkosfFFTFftw::init()
+{
+    window = VectorPrimitiveTable.allocateFloats (blockSize);
+    transformBuffer = VectorPrimitiveTable.allocateFloats (fftSize);
+    spectrumBuffer = VectorPrimitiveTable.allocateFloats (fftSize + 2);
+    makeWindow (windowType);
+    statusWord |= initTransform();
+    VectorPrimitiveTable.zero (transformBuffer, fftSize);
+    VectorPrimitiveTable.zero (spectrumBuffer, fftSize + 2);
+}
+
+std::int32_t CkosfFFTFftw::initTransform()
+{
+    const std::lock_guard<std::mutex> lock (plannerMutex());
+
+    // Measuring planners write to the arrays they are given; init clears them afterwards.
+    forwardPlan = fftwf_plan_dft_r2c_1d (fftSize, transformBuffer, asComplex (spectrumBuffer),
+                                         plannerFlags | FFTW_PRESERVE_INPUT);
+    inversePlan = fftwf_plan_dft_c2r_1d (fftSize, asComplex (spectrumBuffer), transformBuffer,
+                                         plannerFlags | FFTW_DESTROY_INPUT);
+
+    return forwardPlan != nullptr && inversePlan != nullptr ? 0 : kosfStatusInitFailed;
+}
+
+void CkosfFFTFftw::freeTransform()
+{
+    if (forwardPlan == nullptr && inversePlan == nullptr)
+        return;
+
+    const std::lock_guard<std::mutex> lock (plannerMutex());
+
+    if (forwardPlan != nullptr)
+        fftwf_destroy_plan (forwardPlan);
+
+    if (inversePlan != nullptr)
+        fftwf_destroy_plan (inversePlan);
+
+    forwardPlan = nullptr;
+    inversePlan = nullptr;
+}
+
+void CkosfFFTFftw::forward (float* out, const float* in)
+{
+    const bool transformInputAsItIs = blockSize == fftSize && windowType == windowRectangular
+                                      && fftwf_alignment_of (const_cast<float*> (in)) == fftwf_alignment_of (transformBuffer);
+
+    if (transformInputAsItIs)
+    {
+        // The forward plan preserves its input, so the caller's block is read in place.
+        fftwf_execute_dft_r2c (forwardPlan, const_cast<float*> (in), asComplex (spectrumBuffer));
+    }
+    else
+    {
+        std::memcpy (transformBuffer, in, bytesOf (blockSize));
+
+        if (fftSize > blockSize)
+            std::memset (transformBuffer + blockSize, 0, bytesOf (fftSize - blockSize));
+
+        if (windowType != windowRectangular)
+            VectorPrimitiveTable.multiply (transformBuffer, window, blockSize);
+
+        fftwf_execute_dft_r2c (forwardPlan, transformBuffer, asComplex (spectrumBuffer));
+    }
+
+    // FFTW's half spectrum is the packed layout except that slot 1 holds Im X0 (always 0)
+    // and the Nyquist value sits after the last packed pair.
+    std::memcpy (out, spectrumBuffer, bytesOf (fftSize));
+    out[1] = spectrumBuffer[fftSize];
+}
+
+void CkosfFFTFftw::inverse (float* out, const float* in)
+{
+    std::memcpy (spectrumBuffer, in, bytesOf (fftSize));
+    spectrumBuffer[1] = 0.0f;
+    spectrumBuffer[fftSize] = in[1];
+    spectrumBuffer[fftSize + 1] = 0.0f;
+
+    if (blockSize == fftSize && fftwf_alignment_of (out) == fftwf_alignment_of (transformBuffer))
+    {
+        fftwf_execute_dft_c2r (inversePlan, asComplex (spectrumBuffer), out);
+    }
+    else
+    {
+        fftwf_execute_dft_c2r (inversePlan, asComplex (spectrumBuffer), transformBuffer);
+        std::memcpy (out, transformBuffer, bytesOf (blockSize));
+    }
+}
+
+CkosfFFTSSE3::CkosfFFTSSE3 (std::int32_t blockSizeToUse, std::int32_t fftSizeToUse, std::int32_t windowTypeToUse) noexcept
+    : CkosfFFTFftw (blockSizeToUse, fftSizeToUse, windowTypeToUse)
+{
+}
+
+CkosfFFTSSE3::~CkosfFFTSSE3() = default;
+
+std::int32_t CkosfFFTSSE3::createFft (CkosfFFT_If** object, std::int32_t requestedBlockSize, std::int32_t zeroPad, std::int32_t requestedWindowType)
+{
+    return kosf::createFftOf<CkosfFFTSSE3> (object, requestedBlockSize, zeroPad, requestedWindowType);
+}
+
+std::int32_t CkosfFFTSSE3::destroyFft (CkosfFFT_If** object)
+{
+    return kosf::destroyFftOf<CkosfFFTSSE3> (object);
+}
+
+CkosfFFTSSE4::CkosfFFTSSE4 (std::int32_t blockSizeToUse, std::int32_t fftSizeToUse, std::int32_t windowTypeToUse) noexcept
+    : CkosfFFTFftw (blockSizeToUse, fftSizeToUse, windowTypeToUse)
+{
+}
+
+CkosfFFTSSE4::~CkosfFFTSSE4() = default;
+
+std::int32_t CkosfFFTSSE4::createFft (CkosfFFT_If** object, std::int32_t requestedBlockSize, std::int32_t zeroPad, std::int32_t requestedWindowType)
+{
+    return kosf::createFftOf<CkosfFFTSSE4> (object, requestedBlockSize, zeroPad, requestedWindowType);
+}
+
+std::int32_t CkosfFFTSSE4::destroyFft (CkosfFFT_If** object)
+{
+    return kosf::destroyFftOf<CkosfFFTSSE4> (object);
+}
+
+CkosfFFTAVX::CkosfFFTAVX (std::int32_t blockSizeToUse, std::int32_t fftSizeToUse, std::int32_t windowTypeToUse) noexcept
+    : CkosfFFTFftw (blockSizeToUse, fftSizeToUse, windowTypeToUse)
+{
+}
+
+CkosfFFTAVX::~CkosfFFTAVX() = default;
+
+std::int32_t CkosfFFTAVX::createFft (CkosfFFT_If** object, std::int32_t requestedBlockSize, std::int32_t zeroPad, std::int32_t requestedWindowType)
+{
+    return kosf::createFftOf<CkosfFFTAVX> (object, requestedBlockSize, zeroPad, requestedWindowType);
+}
+
+std::int32_t CkosfFFTAVX::destroyFft (CkosfFFT_If** object)
+{
+    return kosf::destroyFftOf<CkosfFFTAVX> (object);
+}
