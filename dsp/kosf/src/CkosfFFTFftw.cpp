@@ -18,10 +18,13 @@ std::mutex& plannerMutex()
     return mutex;
 }
 
-// Chosen by measurement (see the benchmark): FFTW_MEASURE plans run markedly faster than
-// estimated ones and, with the planner's in-process memory of earlier measurements, a
-// second object of the same size is planned at once.
-constexpr unsigned plannerFlags = FFTW_MEASURE;
+// Chosen by measurement on an AVX-512 Xeon, r2c + c2r for N = 2048 / 8192 / 32768:
+// FFTW_ESTIMATE plans both in 2-4 ms and round-trips in 4.8 / 23 / 121 us; FFTW_MEASURE
+// round-trips in 3.6 / 16 / 82 us but spends 0.3 / 0.5 / 1.0 s planning the first object
+// of a size (and still 0.1-0.5 s with its search narrowed; a planner time limit only buys
+// estimate-quality plans). A second of stalled prepare is worth far more than the few tens
+// of microseconds per hop that measuring would save, so plans are estimated.
+constexpr unsigned plannerFlags = FFTW_ESTIMATE;
 
 fftwf_complex* asComplex (float* data) noexcept
 {
@@ -64,7 +67,7 @@ std::int32_t CkosfFFTFftw::initTransform()
 {
     const std::lock_guard<std::mutex> lock (plannerMutex());
 
-    // Measuring planners write to the arrays they are given; init clears them afterwards.
+    // A measuring planner would write to the arrays it is given; init clears them afterwards.
     forwardPlan = fftwf_plan_dft_r2c_1d (fftSize, transformBuffer, asComplex (spectrumBuffer),
                                          plannerFlags | FFTW_PRESERVE_INPUT);
     inversePlan = fftwf_plan_dft_c2r_1d (fftSize, asComplex (spectrumBuffer), transformBuffer,

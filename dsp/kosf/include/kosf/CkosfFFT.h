@@ -30,12 +30,12 @@ public:
         windowZero = 7
     };
 
-    /** in: blockSize samples; out: fftSize floats, packed. in and out may be the same array
-        only where the level allows it (the generic level does).
-    */
+    /** in: blockSize samples; out: fftSize floats, packed. in and out may be the same array. */
     virtual void forward (float* out, const float* in) = 0;
 
-    /** in: fftSize packed floats, left unchanged; out: blockSize samples, fftSize times the signal. */
+    /** in: fftSize packed floats, left unchanged; out: blockSize samples, fftSize times the
+        signal. in and out may be the same array.
+    */
     virtual void inverse (float* out, const float* in) = 0;
 
     /** Builds the transform's own tables and buffers; returns 0 on success. */
