@@ -46,6 +46,16 @@ public:
     using AlgorithmBase::declareParameter;
     using AlgorithmBase::declareRuntimeParameter;
 
+    void reset() override
+    {
+        note ("reset");
+
+        if (onReset)
+            onReset();
+
+        Algorithm::reset();
+    }
+
     kostrel::NumElementsSpecification inputSpecification() const override
     {
         if (throwFromSpecification)
@@ -91,16 +101,6 @@ protected:
 
         if (onPrepareImpl)
             onPrepareImpl (parameters);
-    }
-
-    void reset() override
-    {
-        note ("reset");
-
-        if (onReset)
-            onReset();
-
-        Algorithm::reset();
     }
 
     void resetImpl() override { note ("resetImpl"); }
