@@ -1,0 +1,95 @@
+#pragma once
+
+#include "AzimuthEstimator.h"
+#include "MonoAmplitudeEstimator.h"
+#include "SelectionGainCurve.h"
+#include "StereoSeparationIf.h"
+
+#include "kostrel/framework/Algorithm.h"
+
+#include <string>
+#include <utility>
+
+namespace kostrel
+{
+
+/** The spectral heart of the separation: per FFT frame it takes the left and right spectra
+    (numBins = fftLength/2 + 1 bins each, layout "Stereo") and writes both with every bin
+    scaled by its gain, phases kept. The gain is the selection curve's at the bin's azimuth
+    when the bin's frequency lies in the selected range [lower, upper), otherwise 0 (1 when
+    the selection is inverted).
+
+    Prepare-time parameters: "channelLayout" (the global "Stereo" layout), "sampleRate"
+    (float > 0), "fftLength" (int > 0). Run-time parameters (each survives frames but not a
+    reset, which restores the full frequency range, azimuth [-1, 1), 20 dB, transition 0.5,
+    not inverted):
+    - "selection" (StereoSeparationIf::FrequencyAzimuthRectangle): refused with
+      std::invalid_argument when the frequencies leave [0, sampleRate/2] or the azimuths
+      leave [-1, 1]; a reversed pair becomes an empty range at its first value.
+    - "selectionShouldBeInverted" (bool), "attenuationInDb" (float >= 0),
+      "transitionLength" (float >= 0).
+    A value of the wrong type throws kostrel::bad_any_cast.
+
+    Aux output "frequencyAndAzimuthPointInfos" (const StereoSeparationIf::PointInfoList*):
+    one point per bin of the last frame; the list stays valid and unchanged until the next
+    process, prepare, reset or release of this separator.
+
+    Processing allocates nothing.
+*/
+class FrequencyAzimuthSeparator : public Algorithm<MultiChannel<ComplexVector>, MultiChannel<ComplexVector>>
+{
+public:
+    using PointInfoList = StereoSeparationIf::PointInfoList;
+
+    explicit FrequencyAzimuthSeparator (std::string instanceName = {});
+    ~FrequencyAzimuthSeparator() override;
+
+    /** Restores the default selection and clears the work buffers. */
+    void reset() override;
+
+    /** Exactly numBins elements, layout "Stereo". */
+    InputSpecification inputSpecification() const override;
+    OutputSpecification outputSpecification() const override;
+
+    int getNumBins() const noexcept { return numBins; }
+    float getSampleRate() const noexcept { return sampleRate; }
+
+    /** The centre frequency of every bin: i * sampleRate / fftLength. */
+    const Vector<float>& getBinFrequencies() const noexcept { return binFrequencies; }
+
+    /** The selected frequency range [lower, upper). */
+    std::pair<float, float> getFrequencyRange() const noexcept { return frequencyRange; }
+    bool isInverted() const noexcept { return inverted; }
+    const SelectionGainCurve& getGainCurve() const noexcept { return gainCurve; }
+
+protected:
+    Result checkChildParameters (const ParameterMap& parameters, AlgorithmBase& child) const override;
+    void prepareChild (const ParameterMap& parameters, AlgorithmBase& child) override;
+    void prepareImpl (const ParameterMap& parameters) override;
+    ResultWithFlag setParameterImpl (const std::string& parameterName, const any& value) override;
+    any computeAuxOutputImpl (const std::string& outputName) override;
+    void resetImpl() override;
+    void processImpl (const MultiChannel<ComplexVector>& input, MultiChannel<ComplexVector>& output) override;
+
+private:
+    ParameterMap amplitudeEstimatorParameters (const ParameterMap& parameters) const;
+    void computeGains() noexcept;
+    void applySelection (const StereoSeparationIf::FrequencyAzimuthRectangle& selection);
+
+    float sampleRate = 0.0f;
+    int numBins = 0;
+    MultiChannel<Vector<float>> magnitudes;
+    AzimuthEstimator azimuthEstimator;
+    Vector<float> azimuths;
+    MonoAmplitudeEstimator amplitudeEstimator;
+    Vector<float> amplitudes;
+    Vector<float> weightedAmplitudes;
+    std::pair<float, float> frequencyRange { 0.0f, 0.0f };
+    bool inverted = false;
+    Vector<float> binFrequencies;
+    SelectionGainCurve gainCurve;
+    PointInfoList pointInfos;
+    Vector<float> gains;
+};
+
+} // namespace kostrel
