@@ -1,0 +1,401 @@
+#include "Engine.h"
+
+#include <cmath>
+#include <optional>
+
+namespace kostrel::TOVA
+{
+namespace
+{
+/** Host blocks are never shorter than this when the host announces no maximum. */
+constexpr int smallestMaximumBlockSize = 1;
+
+/** Blocks of silence run at preparation so that the first host block already meets
+    steady-state buffering. */
+constexpr int warmUpBlocks = 8;
+
+/** Holds the processor's callback lock for a preparation or release that runs while
+    the host renders offline, when processing may otherwise start from another thread. */
+class NonRealtimeCallbackLock
+{
+public:
+    explicit NonRealtimeCallbackLock (const juce::AudioProcessor& processor)
+    {
+        if (processor.isNonRealtime())
+            lock.emplace (processor.getCallbackLock());
+    }
+
+private:
+    std::optional<juce::ScopedLock> lock;
+};
+} // namespace
+
+Processor::Engine::Engine (Processor& owner)
+    : processor (owner)
+{
+}
+
+Processor::Engine::~Engine() = default;
+
+//==============================================================================
+void Processor::Engine::prepare (double sampleRate, int maximumBlockSize)
+{
+    if (signalPath.isPrepared())
+        release();
+
+    const NonRealtimeCallbackLock lock (processor);
+
+    // A preparation the chains cannot take leaves the engine unprepared: blocks then come
+    // out silent instead of an exception reaching the host.
+    if (! (std::isfinite (sampleRate) && sampleRate > 0.0))
+        return;
+
+    maximumBlockSize = juce::jmax (smallestMaximumBlockSize, maximumBlockSize);
+
+    const auto latency = signalPath.prepare (sampleRate, maximumBlockSize);
+    preparedSampleRate = sampleRate;
+
+    if (latency != processor.getLatencySamples())
+        processor.setLatencySamples (latency);
+
+    displayPoints.clear();
+    displayPoints.reserve (signalPath.getMaximumNumPoints());
+    displayData.reserve (signalPath.getMaximumNumPoints());
+
+    warmUp (maximumBlockSize);
+}
+
+void Processor::Engine::release()
+{
+    const NonRealtimeCallbackLock lock (processor);
+    signalPath.release();
+}
+
+void Processor::Engine::warmUp (int maximumBlockSize)
+{
+    const auto numChannels = juce::jmax (processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels());
+    juce::AudioBuffer<float> buffer (numChannels, maximumBlockSize);
+    juce::MidiBuffer midi;
+
+    auto processSilence = [&] (int numSamples)
+    {
+        juce::AudioBuffer<float> part (buffer.getArrayOfWritePointers(), numChannels, numSamples);
+        part.clear();
+        process (part, midi);
+    };
+
+    for (int i = 0; i < warmUpBlocks; ++i)
+        processSilence (maximumBlockSize);
+
+    // Until a whole frame of silence has passed, the overlap-add of the first hops is
+    // normalised by a single frame's window, which is tiny (or zero) near the frame's
+    // start: signal arriving then would burst out. Whole hops keep the frame grid where
+    // the blocks above put it.
+    const auto frameLength = (juce::int64) signalPath.getFrameLength();
+    const auto hop = frameLength / 2;
+
+    for (auto passed = (juce::int64) warmUpBlocks * maximumBlockSize; hop > 0 && passed < frameLength; passed += hop)
+    {
+        for (auto done = (juce::int64) 0; done < hop;)
+        {
+            const auto length = (int) juce::jmin ((juce::int64) maximumBlockSize, hop - done);
+            processSilence (length);
+            done += length;
+        }
+    }
+}
+
+//==============================================================================
+void Processor::Engine::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ignoreUnused (midi);
+    const juce::ScopedNoDenormals noDenormals;
+
+    if (! signalPath.isPrepared())
+    {
+        buffer.clear();
+        return;
+    }
+
+    const auto numSamples = buffer.getNumSamples();
+    const auto map = mapBuses (buffer.getNumChannels());
+    inputHasSignal.store (hasSignal (buffer, map), std::memory_order_relaxed);
+
+    if (numSamples <= 0)
+        return;
+
+    pushParameters();
+    inputLevel = measureInputLevel (buffer, map);
+
+    const auto passThrough = isPassThrough (processor.bypass->get(),
+                                            processor.freqLow->get(),
+                                            processor.freqHigh->get(),
+                                            processor.azimuthLeft->get(),
+                                            processor.azimuthRight->get());
+
+    try
+    {
+        processSlices (buffer, map, passThrough);
+    }
+    catch (const std::exception&)
+    {
+        // Nothing may be thrown into the host; a chain that fails leaves silence.
+        buffer.clear();
+        return;
+    }
+
+    publishDisplayData();
+}
+
+Processor::Engine::ChannelMap Processor::Engine::mapBuses (int numBufferChannels) const
+{
+    auto channelCount = [&] (bool isInput, int bus)
+    {
+        return juce::jmin (processor.getChannelCountOfBus (isInput, bus), numBufferChannels);
+    };
+
+    // A host may hand over fewer channels than its layout promises: a channel outside the
+    // buffer counts as missing.
+    auto index = [&] (bool isInput, int bus, int channel)
+    {
+        if (bus >= processor.getBusCount (isInput))
+            return -1;
+
+        const auto i = processor.getChannelIndexInProcessBlockBuffer (isInput, bus, channel);
+        return juce::isPositiveAndBelow (i, numBufferChannels) ? i : -1;
+    };
+
+    const auto inChannels = channelCount (true, 0);
+    const auto mainChannels = channelCount (false, 0);
+    const auto* invertedBus = processor.getBus (false, 1);
+    const auto invChannels = (invertedBus != nullptr && invertedBus->isEnabled())
+                                 ? channelCount (false, 1)
+                                 : processor.getTotalNumOutputChannels() - mainChannels;
+
+    ChannelMap map;
+
+    if (inChannels >= 1)
+    {
+        map.input[0] = index (true, 0, 0);
+        map.input[1] = inChannels > 1 ? index (true, 0, 1) : map.input[0];
+    }
+
+    if (mainChannels >= 1)
+    {
+        map.mainOutput[0] = index (false, 0, 0);
+        map.mainOutput[1] = mainChannels >= 2 ? index (false, 0, 1) : -1;
+    }
+
+    if (invChannels >= 1)
+    {
+        map.invertedOutput[0] = index (false, 1, 0);
+        map.invertedOutput[1] = invChannels > 1 ? index (false, 1, 1) : -1;
+    }
+
+    return map;
+}
+
+bool Processor::Engine::hasSignal (const juce::AudioBuffer<float>& buffer, const ChannelMap& map)
+{
+    const auto numSamples = buffer.getNumSamples();
+
+    for (auto channel : map.input)
+        if (channel >= 0 && buffer.getMagnitude (channel, 0, numSamples) > 0.0f)
+            return true;
+
+    return false;
+}
+
+float Processor::Engine::measureInputLevel (const juce::AudioBuffer<float>& buffer, const ChannelMap& map)
+{
+    float sum = 0.0f;
+
+    for (auto channel : map.input)
+        if (channel >= 0)
+            sum += buffer.getRMSLevel (channel, 0, buffer.getNumSamples());
+
+    return sum / (float) std::size (map.input);
+}
+
+void Processor::Engine::pushParameters()
+{
+    signalPath.setSelection (makeSelection (processor.freqLow->get(),
+                                            processor.freqHigh->get(),
+                                            processor.azimuthLeft->get(),
+                                            processor.azimuthRight->get(),
+                                            processor.invert->get(),
+                                            preparedSampleRate));
+}
+
+void Processor::Engine::processSlices (juce::AudioBuffer<float>& buffer, const ChannelMap& map, bool passThrough)
+{
+    const auto numSamples = buffer.getNumSamples();
+    const auto sliceLength = signalPath.getMaximumBlockSize();
+    const auto mute = getMuteInvertedOutput();
+
+    // The chains' views and work buffers hold at most the prepared maximum, so a longer
+    // host block goes through in slices; the stream stays continuous.
+    for (int start = 0; start < numSamples; start += sliceLength)
+    {
+        const auto length = juce::jmin (sliceLength, numSamples - start);
+        SliceChannels channels;
+
+        for (size_t c = 0; c < 2; ++c)
+        {
+            if (map.input[c] >= 0)
+                channels.input[c] = buffer.getReadPointer (map.input[c], start);
+
+            if (map.mainOutput[c] >= 0)
+                channels.mainOutput[c] = buffer.getWritePointer (map.mainOutput[c], start);
+
+            if (map.invertedOutput[c] >= 0)
+                channels.invertedOutput[c] = buffer.getWritePointer (map.invertedOutput[c], start);
+        }
+
+        signalPath.process (channels, length, passThrough, mute);
+    }
+}
+
+void Processor::Engine::publishDisplayData()
+{
+    if (processor.getTotalNumInputChannels() < 1)
+        return;
+
+    // A monotonic clock: a wall clock set back would stop the display for as long.
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+
+    if (lastPublishMs + publishIntervalMs >= now)
+        return;
+
+    signalPath.collectDisplayPoints (displayPoints);
+
+    // A reader holding the lock costs this publication only; the next block publishes.
+    if (displayData.tryPublish (inputLevel, displayPoints))
+        lastPublishMs = now;
+}
+
+SeparatorSelection Processor::Engine::makeSelection (float freqLow, float freqHigh, float azimuthLeft, float azimuthRight,
+                                                     bool invert, double sampleRate) noexcept
+{
+    const auto half = (float) (sampleRate * 0.5);
+    auto lo = freqLow;
+    auto hi = freqHigh > half ? half : freqHigh;
+
+    SeparatorSelection selection;
+
+    if (std::abs (hi - lo) != 0.0f)
+    {
+        selection.azimuthLeft = azimuthLeft;
+        selection.azimuthRight = azimuthRight;
+        selection.inverted = invert;
+    }
+    else
+    {
+        lo = 0.0f;
+        hi = half;
+        selection.azimuthLeft = -1.0f;
+        selection.azimuthRight = 1.0f;
+        selection.inverted = false;
+    }
+
+    if (hi == frequencyParameterMaximum)
+        hi = half;
+
+    selection.frequencyLow = lo;
+    selection.frequencyHigh = hi;
+    return selection;
+}
+
+bool Processor::Engine::isPassThrough (bool bypass, float freqLow, float freqHigh, float azimuthLeft, float azimuthRight) noexcept
+{
+    return bypass || freqHigh <= freqLow || azimuthLeft >= azimuthRight;
+}
+
+//==============================================================================
+void Processor::Engine::setEditorBounds (juce::Rectangle<int> bounds)
+{
+    if (bounds.getWidth() < 1 || bounds.getHeight() < 1)
+        return;
+
+    restoreEditorBounds (bounds.withZeroOrigin());
+}
+
+void Processor::Engine::restoreEditorBounds (juce::Rectangle<int> bounds)
+{
+    const juce::SpinLock::ScopedLockType sl (editorBoundsLock);
+    editorBounds = bounds;
+}
+
+juce::Rectangle<int> Processor::Engine::getEditorBounds() const
+{
+    const juce::SpinLock::ScopedLockType sl (editorBoundsLock);
+    return editorBounds;
+}
+
+//==============================================================================
+TrackInfoMap Processor::Engine::getTrackInfo() const
+{
+    const juce::ScopedLock sl (trackInfoLock);
+    return trackInfo;
+}
+
+template <typename Change>
+void Processor::Engine::changeTrackInfo (Change&& change, bool notify)
+{
+    {
+        const juce::ScopedLock sl (trackInfoLock);
+        change (trackInfo[juce::String()]);
+    }
+
+    if (notify)
+        trackChangeListeners.call ([] (TrackChangeListener& l) { l.trackPropertiesChanged(); });
+}
+
+void Processor::Engine::setHostTrack (const juce::String& name, juce::uint32 argb)
+{
+    changeTrackInfo ([&] (TrackInfo& info)
+                     {
+                         info.hostName = name;
+                         info.hostColour = argb;
+                     },
+                     true);
+}
+
+void Processor::Engine::setUserTrackName (const juce::String& name)
+{
+    changeTrackInfo ([&] (TrackInfo& info) { info.userName = name; }, true);
+}
+
+void Processor::Engine::setUserTrackColour (juce::uint32 argb)
+{
+    changeTrackInfo ([&] (TrackInfo& info) { info.userColour = argb; }, true);
+}
+
+void Processor::Engine::restoreUserTrack (const juce::String& name, juce::uint32 argb)
+{
+    changeTrackInfo ([&] (TrackInfo& info)
+                     {
+                         info.userName = name;
+                         info.userColour = argb;
+                     },
+                     false);
+}
+
+TrackInfo Processor::Engine::getCurrentTrackInfo()
+{
+    const juce::ScopedLock sl (trackInfoLock);
+    return trackInfo[juce::String()];
+}
+
+void Processor::Engine::addTrackChangeListener (TrackChangeListener* listener)
+{
+    if (listener != nullptr)
+        trackChangeListeners.add (listener);
+}
+
+void Processor::Engine::removeTrackChangeListener (TrackChangeListener* listener)
+{
+    if (listener != nullptr)
+        trackChangeListeners.remove (listener);
+}
+} // namespace kostrel::TOVA
