@@ -1,5 +1,7 @@
 #include "Engine.h"
 
+#include "content/DynamicContentService.h"
+
 #include <cmath>
 #include <optional>
 
@@ -32,6 +34,7 @@ private:
 
 Processor::Engine::Engine (Processor& owner)
     : processor (owner)
+    , dynamicContent (std::make_unique<juce::SharedResourcePointer<DynamicContentService>>())
 {
 }
 

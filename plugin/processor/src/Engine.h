@@ -65,6 +65,8 @@ public:
     void addTrackChangeListener (TrackChangeListener* listener);
     void removeTrackChangeListener (TrackChangeListener* listener);
 
+    juce::SharedResourcePointer<DynamicContentService>& getDynamicContent() noexcept { return *dynamicContent; }
+
 private:
     /** Which buffer channel feeds or receives each of the two channels of every view;
         -1 where the bus has no such channel. */
@@ -88,6 +90,7 @@ private:
 
     Processor& processor;
     juce::ListenerList<TrackChangeListener, juce::Array<TrackChangeListener*, juce::CriticalSection>> trackChangeListeners;
+    std::unique_ptr<juce::SharedResourcePointer<DynamicContentService>> dynamicContent;
     SignalPath signalPath;
     std::atomic<bool> muteInvertedOutput { false };
     std::atomic<bool> inputHasSignal { false };

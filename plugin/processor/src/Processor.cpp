@@ -186,6 +186,7 @@ void Processor::setUserTrackColour (juce::uint32 argb) { engine->setUserTrackCol
 void Processor::useHostTrackColour() { setUserTrackColour (0); }
 void Processor::addTrackChangeListener (TrackChangeListener* listener) { engine->addTrackChangeListener (listener); }
 void Processor::removeTrackChangeListener (TrackChangeListener* listener) { engine->removeTrackChangeListener (listener); }
+juce::SharedResourcePointer<DynamicContentService>& Processor::getDynamicContent() noexcept { return engine->getDynamicContent(); }
 } // namespace kostrel::TOVA
 
 //==============================================================================

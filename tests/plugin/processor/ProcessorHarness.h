@@ -111,7 +111,7 @@ inline Signal makeTones (size_t length, double sampleRate, const std::vector<std
         double sum = 0.0;
 
         for (size_t k = 0; k < tones.size(); ++k)
-            sum += tones[k].second * std::sin (2.0 * juce::MathConstants<double>::pi * tones[k].first * (double) t / sampleRate + (double) k);
+            sum += (double) tones[k].second * std::sin (2.0 * juce::MathConstants<double>::pi * tones[k].first * (double) t / sampleRate + (double) k);
 
         s[t] = (float) sum;
     }

@@ -1,5 +1,7 @@
 #include "tova/processor/Processor.h"
 
+#include "content/DynamicContentService.h"
+
 #include <gtest/gtest.h>
 
 namespace kostrel::TOVA
@@ -168,6 +170,19 @@ TEST (Processor, EditorBoundsKeepOnlyAPositiveSizeAtTheOrigin)
         processor.setEditorBounds (c.given);
         EXPECT_EQ (processor.getEditorBounds(), c.stored) << c.given.toString();
     }
+}
+} // namespace
+} // namespace kostrel::TOVA
+
+namespace kostrel::TOVA
+{
+namespace
+{
+TEST (Processor, AllProcessorsShareOneContentService)
+{
+    Processor first, second;
+    EXPECT_EQ (&first.getDynamicContent().get(), &second.getDynamicContent().get());
+    EXPECT_EQ (first.getDynamicContent().getReferenceCount(), 2);
 }
 } // namespace
 } // namespace kostrel::TOVA

@@ -9,6 +9,8 @@
 
 namespace kostrel::TOVA
 {
+class DynamicContentService;
+
 /** The plug-in's audio processor.
 
     Declares the buses ("Input"; "Output" and the residual "InvOut") and the six host
@@ -112,6 +114,10 @@ public:
         removal waits for it, and a removed listener is not called afterwards. */
     void addTrackChangeListener (TrackChangeListener* listener);
     void removeTrackChangeListener (TrackChangeListener* listener);
+
+    /** The process-wide content service this processor keeps alive, for
+        requestDynamicContent. Message thread. */
+    juce::SharedResourcePointer<DynamicContentService>& getDynamicContent() noexcept;
 
 private:
     static BusesProperties makeBuses();
