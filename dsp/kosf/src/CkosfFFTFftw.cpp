@@ -55,6 +55,8 @@ CkosfFFTFftw::~CkosfFFTFftw()
 void CkosfFFTFftw::init()
 {
     window = VectorPrimitiveTable.allocateFloats (blockSize);
+    // A window type without a shape leaves the window as allocated: silent, not garbage.
+    VectorPrimitiveTable.zero (window, blockSize);
     transformBuffer = VectorPrimitiveTable.allocateFloats (fftSize);
     spectrumBuffer = VectorPrimitiveTable.allocateFloats (fftSize + 2);
     makeWindow (windowType);

@@ -28,6 +28,8 @@ void CkosfFFTGen::init()
 {
     const auto n = fftSize;
     window = VectorPrimitiveTable.allocateFloats (blockSize);
+    // A window type without a shape leaves the window as allocated: silent, not garbage.
+    VectorPrimitiveTable.zero (window, blockSize);
 
     const auto ipEntries = 2 + static_cast<std::int32_t> (std::floor (std::sqrt (static_cast<double> (n) * 0.5)));
     ip = static_cast<std::int32_t*> (allocateAligned (ipEntries * static_cast<std::int32_t> (sizeof (std::int32_t)), 8));

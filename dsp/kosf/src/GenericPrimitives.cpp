@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace kosf
 {
@@ -19,7 +20,7 @@ float* allocateFloatsWith (std::int32_t count, std::int32_t alignment)
 {
     // Sizes beyond 32-bit byte counts are as unobtainable as exhausted memory.
     if (count < 0 || count > 0x1fffffff)
-        return static_cast<float*> (allocateAligned (-1, alignment));
+        throw std::bad_alloc();
 
     return static_cast<float*> (allocateAligned (count * static_cast<std::int32_t> (sizeof (float)), alignment));
 }

@@ -244,6 +244,20 @@ TEST_P (FftLevel, ZeroWindowSilencesUntilAWindowIsSet)
     EXPECT_EQ (spectrum, std::vector<float> (n, 0.0f));
 }
 
+TEST_P (FftLevel, AWindowTypeWithoutAShapeGivesSilenceNotGarbage)
+{
+    constexpr std::int32_t n = 16;
+    const auto signal = kosf::test::noise (n, 9);
+
+    for (const std::int32_t type : { 8, 99, -1 })
+    {
+        Fft fft (n, 1, type);
+        std::vector<float> spectrum (n, 1.0f);
+        fft->forward (spectrum.data(), signal.data());
+        EXPECT_EQ (spectrum, std::vector<float> (n, 0.0f)) << "window type " << type;
+    }
+}
+
 TEST_P (FftLevel, WorksInPlaceOnUnalignedBuffersAndKeepsTheInverseInput)
 {
     constexpr std::int32_t n = 256;
