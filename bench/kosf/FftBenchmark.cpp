@@ -24,11 +24,11 @@ struct Level
 };
 
 const Level levels[] = {
-    { "Generic", 0, setGenericVectorPrimitives },
-    { "SSE2", 3, setSse2VectorPrimitives },
-    { "SSE3", 4, setSse3VectorPrimitives },
-    { "SSE42", 5, setSse42VectorPrimitives },
-    { "AVX", 6, setAvxVectorPrimitives },
+    {"Generic", 0, setGenericVectorPrimitives},
+    {"SSE2", 3, setSse2VectorPrimitives},
+    {"SSE3", 4, setSse3VectorPrimitives},
+    {"SSE42", 5, setSse42VectorPrimitives},
+    {"AVX", 6, setAvxVectorPrimitives},
 };
 
 void fillWithNoise (float* data, std::int32_t n)
@@ -95,7 +95,8 @@ void fftwRoundTrip (benchmark::State& state, std::int32_t n, unsigned flags)
     fftwf_free (spectrum);
 }
 
-const bool registered = [] {
+const bool registered = []
+{
     const auto machineLevel = kosf::bestVectorLevel (kosf::readCpuFeatures(), 6);
 
     for (std::int32_t n = 2048; n <= 32768; n *= 2)

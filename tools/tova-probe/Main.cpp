@@ -16,12 +16,18 @@ const char* levelName (std::int32_t level)
 {
     switch (level)
     {
-        case 0: return "generic";
-        case 3: return "SSE2";
-        case 4: return "SSE3";
-        case 5: return "SSE4.2";
-        case 6: return "AVX";
-        default: return "unknown";
+        case 0:
+            return "generic";
+        case 3:
+            return "SSE2";
+        case 4:
+            return "SSE3";
+        case 5:
+            return "SSE4.2";
+        case 6:
+            return "AVX";
+        default:
+            return "unknown";
     }
 }
 
@@ -94,7 +100,7 @@ int main()
         return EXIT_FAILURE;
     }
 
-    if (! check.created)
+    if (!check.created)
     {
         std::printf ("FFT round trip: FAILED (no FFT object of size %d)\n", fftSize);
         return EXIT_FAILURE;

@@ -29,26 +29,26 @@ KOSF_AVX void zero (float* data, std::int32_t count)
         data[i] = 0.0f;
 }
 
-#define KOSF_AVX_BINARY(name, intrinsic, op)                                                  \
-    KOSF_AVX void name (float* srcDst, const float* src, std::int32_t count)                  \
-    {                                                                                         \
-        std::int32_t i = 0;                                                                   \
-        for (; i + lanes <= count; i += lanes)                                                \
-            _mm256_storeu_ps (srcDst + i, intrinsic (_mm256_loadu_ps (srcDst + i),            \
-                                                     _mm256_loadu_ps (src + i)));             \
-        for (; i < count; ++i)                                                                \
-            srcDst[i] = srcDst[i] op src[i];                                                  \
+#define KOSF_AVX_BINARY(name, intrinsic, op)                                       \
+    KOSF_AVX void name (float* srcDst, const float* src, std::int32_t count)       \
+    {                                                                              \
+        std::int32_t i = 0;                                                        \
+        for (; i + lanes <= count; i += lanes)                                     \
+            _mm256_storeu_ps (srcDst + i, intrinsic (_mm256_loadu_ps (srcDst + i), \
+                                                     _mm256_loadu_ps (src + i)));  \
+        for (; i < count; ++i)                                                     \
+            srcDst[i] = srcDst[i] op src[i];                                       \
     }
 
-#define KOSF_AVX_SCALAR(name, intrinsic, op)                                                  \
-    KOSF_AVX void name (float* srcDst, float value, std::int32_t count)                       \
-    {                                                                                         \
-        const auto splat = _mm256_set1_ps (value);                                            \
-        std::int32_t i = 0;                                                                   \
-        for (; i + lanes <= count; i += lanes)                                                \
-            _mm256_storeu_ps (srcDst + i, intrinsic (_mm256_loadu_ps (srcDst + i), splat));   \
-        for (; i < count; ++i)                                                                \
-            srcDst[i] = srcDst[i] op value;                                                   \
+#define KOSF_AVX_SCALAR(name, intrinsic, op)                                                \
+    KOSF_AVX void name (float* srcDst, float value, std::int32_t count)                     \
+    {                                                                                       \
+        const auto splat = _mm256_set1_ps (value);                                          \
+        std::int32_t i = 0;                                                                 \
+        for (; i + lanes <= count; i += lanes)                                              \
+            _mm256_storeu_ps (srcDst + i, intrinsic (_mm256_loadu_ps (srcDst + i), splat)); \
+        for (; i < count; ++i)                                                              \
+            srcDst[i] = srcDst[i] op value;                                                 \
     }
 
 KOSF_AVX_BINARY (add, _mm256_add_ps, +)

@@ -97,8 +97,7 @@ void CkosfFFTFftw::freeTransform()
 
 void CkosfFFTFftw::forward (float* out, const float* in)
 {
-    const bool transformInputAsItIs = blockSize == fftSize && windowType == windowRectangular
-                                      && fftwf_alignment_of (const_cast<float*> (in)) == fftwf_alignment_of (transformBuffer);
+    const bool transformInputAsItIs = blockSize == fftSize && windowType == windowRectangular && fftwf_alignment_of (const_cast<float*> (in)) == fftwf_alignment_of (transformBuffer);
 
     if (transformInputAsItIs)
     {

@@ -19,10 +19,10 @@ struct SplitBins
 
 SplitBins loadBins (const float* interleaved) noexcept
 {
-    const auto first = _mm_loadu_ps (interleaved);     // re0 im0 re1 im1
+    const auto first = _mm_loadu_ps (interleaved);      // re0 im0 re1 im1
     const auto second = _mm_loadu_ps (interleaved + 4); // re2 im2 re3 im3
-    return { _mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0)),
-             _mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1)) };
+    return {_mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0)),
+            _mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1))};
 }
 
 __m128 magnitudeOf (SplitBins bins) noexcept

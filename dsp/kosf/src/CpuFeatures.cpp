@@ -1,6 +1,6 @@
 #include "CpuFeatures.h"
 
-#if ! (defined(__x86_64__) || defined(__i386__))
+#if !(defined(__x86_64__) || defined(__i386__))
 #error "The vector layer chooses among x86 instruction sets; this processor is not supported."
 #endif
 
@@ -21,7 +21,9 @@ std::uint64_t readEnabledState() noexcept
 {
     std::uint32_t low = 0, high = 0;
     // Encoded as bytes so no file needs -mxsave; only reached when OSXSAVE says it exists.
-    __asm__ volatile (".byte 0x0f, 0x01, 0xd0" : "=a"(low), "=d"(high) : "c"(0));
+    __asm__ volatile(".byte 0x0f, 0x01, 0xd0"
+                     : "=a"(low), "=d"(high)
+                     : "c"(0));
     return (static_cast<std::uint64_t> (high) << 32) | low;
 }
 } // namespace
@@ -46,8 +48,7 @@ CpuFeatures readCpuFeatures() noexcept
 std::int32_t bestVectorLevel (const CpuFeatures& features, std::int32_t cap) noexcept
 {
     const auto ecx = features.leaf1Ecx;
-    const bool avxUsable = (ecx & ecxAvx) != 0 && (ecx & ecxOsXsave) != 0
-                           && (features.enabledState & sseAndAvxState) == sseAndAvxState;
+    const bool avxUsable = (ecx & ecxAvx) != 0 && (ecx & ecxOsXsave) != 0 && (features.enabledState & sseAndAvxState) == sseAndAvxState;
 
     if (avxUsable && cap >= 6)
         return 6;

@@ -13,13 +13,12 @@ namespace kosf
 std::int32_t nextPowerOfTwo (std::int32_t n) noexcept;
 
 /** The largest transform whose buffers the 32-bit byte counts of the allocator can describe. */
-constexpr std::int64_t maxFftSize = std::int64_t { 1 } << 28;
+constexpr std::int64_t maxFftSize = std::int64_t{1} << 28;
 
 /** True when createFft accepts these sizes. */
 inline bool areValidFftSizes (std::int32_t blockSize, std::int32_t zeroPad) noexcept
 {
-    return zeroPad >= 1 && blockSize >= 1 && blockSize % 4 == 0
-           && zeroPad == nextPowerOfTwo (zeroPad) && blockSize == nextPowerOfTwo (blockSize);
+    return zeroPad >= 1 && blockSize >= 1 && blockSize % 4 == 0 && zeroPad == nextPowerOfTwo (zeroPad) && blockSize == nextPowerOfTwo (blockSize);
 }
 
 /** createFft as every level does it, for the level's class Fft. */
@@ -28,10 +27,10 @@ std::int32_t createFftOf (CkosfFFT_If** object, std::int32_t blockSize, std::int
 {
     *object = nullptr;
 
-    if (! areValidFftSizes (blockSize, zeroPad))
+    if (!areValidFftSizes (blockSize, zeroPad))
         return kosfStatusInvalidArgument;
 
-    const auto fftSize = std::int64_t { blockSize } * zeroPad;
+    const auto fftSize = std::int64_t{blockSize} * zeroPad;
 
     if (fftSize > maxFftSize)
         throw std::bad_alloc();

@@ -138,10 +138,14 @@ struct Butterfly
     float x0r, x0i, x1r, x1i, x2r, x2i, x3r, x3i;
 
     Butterfly (const float* a, Index j, Index j1, Index j2, Index j3) noexcept
-        : x0r (a[j] + a[j1]), x0i (a[j + 1] + a[j1 + 1])
-        , x1r (a[j] - a[j1]), x1i (a[j + 1] - a[j1 + 1])
-        , x2r (a[j2] + a[j3]), x2i (a[j2 + 1] + a[j3 + 1])
-        , x3r (a[j2] - a[j3]), x3i (a[j2 + 1] - a[j3 + 1])
+        : x0r (a[j] + a[j1])
+        , x0i (a[j + 1] + a[j1 + 1])
+        , x1r (a[j] - a[j1])
+        , x1i (a[j + 1] - a[j1 + 1])
+        , x2r (a[j2] + a[j3])
+        , x2i (a[j2 + 1] + a[j3 + 1])
+        , x3r (a[j2] - a[j3])
+        , x3i (a[j2 + 1] - a[j3 + 1])
     {
     }
 };

@@ -55,32 +55,56 @@ void zero (float* data, std::int32_t count)
 
 void add (float* srcDst, const float* src, std::int32_t count)
 {
-    binaryInPlace (srcDst, src, count, [] (__m128 a, __m128 b) { return _mm_add_ps (a, b); }, [] (float a, float b) { return a + b; });
+    binaryInPlace (
+        srcDst, src, count, [] (__m128 a, __m128 b)
+        { return _mm_add_ps (a, b); },
+        [] (float a, float b)
+        { return a + b; });
 }
 
 void subtract (float* srcDst, const float* src, std::int32_t count)
 {
-    binaryInPlace (srcDst, src, count, [] (__m128 a, __m128 b) { return _mm_sub_ps (a, b); }, [] (float a, float b) { return a - b; });
+    binaryInPlace (
+        srcDst, src, count, [] (__m128 a, __m128 b)
+        { return _mm_sub_ps (a, b); },
+        [] (float a, float b)
+        { return a - b; });
 }
 
 void multiply (float* srcDst, const float* src, std::int32_t count)
 {
-    binaryInPlace (srcDst, src, count, [] (__m128 a, __m128 b) { return _mm_mul_ps (a, b); }, [] (float a, float b) { return a * b; });
+    binaryInPlace (
+        srcDst, src, count, [] (__m128 a, __m128 b)
+        { return _mm_mul_ps (a, b); },
+        [] (float a, float b)
+        { return a * b; });
 }
 
 void divide (float* srcDst, const float* src, std::int32_t count)
 {
-    binaryInPlace (srcDst, src, count, [] (__m128 a, __m128 b) { return _mm_div_ps (a, b); }, [] (float a, float b) { return a / b; });
+    binaryInPlace (
+        srcDst, src, count, [] (__m128 a, __m128 b)
+        { return _mm_div_ps (a, b); },
+        [] (float a, float b)
+        { return a / b; });
 }
 
 void addScalar (float* srcDst, float value, std::int32_t count)
 {
-    scalarInPlace (srcDst, value, count, [] (__m128 a, __m128 b) { return _mm_add_ps (a, b); }, [] (float a, float b) { return a + b; });
+    scalarInPlace (
+        srcDst, value, count, [] (__m128 a, __m128 b)
+        { return _mm_add_ps (a, b); },
+        [] (float a, float b)
+        { return a + b; });
 }
 
 void multiplyScalar (float* srcDst, float value, std::int32_t count)
 {
-    scalarInPlace (srcDst, value, count, [] (__m128 a, __m128 b) { return _mm_mul_ps (a, b); }, [] (float a, float b) { return a * b; });
+    scalarInPlace (
+        srcDst, value, count, [] (__m128 a, __m128 b)
+        { return _mm_mul_ps (a, b); },
+        [] (float a, float b)
+        { return a * b; });
 }
 
 void squareRoot (float* data, std::int32_t count)

@@ -52,7 +52,7 @@ void platformFree (void* block)
 }
 } // namespace
 
-VectorMemoryHookSlots VectorMemoryHooks { platformAllocate, platformReallocate, platformFree };
+VectorMemoryHookSlots VectorMemoryHooks{platformAllocate, platformReallocate, platformFree};
 
 void* allocateAligned (std::int32_t bytes, std::int32_t alignment)
 {

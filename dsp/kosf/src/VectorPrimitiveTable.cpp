@@ -2,7 +2,7 @@
 
 #include "CpuFeatures.h"
 
-VectorPrimitiveSlots VectorPrimitiveTable {};
+VectorPrimitiveSlots VectorPrimitiveTable{};
 bool vectorPrimitivesFilled = false;
 std::int32_t vectorPrimitiveLevel = -1;
 
@@ -22,11 +22,16 @@ std::int32_t runFiller (std::int32_t level)
 {
     switch (level)
     {
-        case 6: return setAvxVectorPrimitives();
-        case 5: return setSse42VectorPrimitives();
-        case 4: return setSse3VectorPrimitives();
-        case 3: return setSse2VectorPrimitives();
-        default: return vectorPrimitiveLevel;
+        case 6:
+            return setAvxVectorPrimitives();
+        case 5:
+            return setSse42VectorPrimitives();
+        case 4:
+            return setSse3VectorPrimitives();
+        case 3:
+            return setSse2VectorPrimitives();
+        default:
+            return vectorPrimitiveLevel;
     }
 }
 } // namespace

@@ -1,5 +1,5 @@
-#include "KosfTestSupport.h"
 #include "kosf/ComplexVector.h"
+#include "KosfTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +35,7 @@ void setBins (ComplexVector& spectrum, const std::vector<std::pair<float, float>
 /** Distance in units in the last place, for comparing against the standard library. */
 double ulpDistance (float actual, double expected)
 {
-    const auto ulp = std::nextafter (static_cast<float> (std::fabs (expected)), std::numeric_limits<float>::infinity())
-                     - static_cast<float> (std::fabs (expected));
+    const auto ulp = std::nextafter (static_cast<float> (std::fabs (expected)), std::numeric_limits<float>::infinity()) - static_cast<float> (std::fabs (expected));
     return std::fabs (static_cast<double> (actual) - expected) / static_cast<double> (ulp);
 }
 
@@ -82,12 +81,12 @@ TEST (ComplexVector, AllocationFailureThrowsBadAlloc)
 
 TEST (ComplexVector, FromPackedPutsNyquistIntoTheLastBin)
 {
-    const float packed[] = { 1, 2, 3, 4, 5, 6, 7, 8 };
+    const float packed[] = {1, 2, 3, 4, 5, 6, 7, 8};
     ComplexVector spectrum (5);
-    setBins (spectrum, { { 9, 9 }, { 9, 9 }, { 9, 9 }, { 9, 9 }, { 9, 9 } });
+    setBins (spectrum, {{9, 9}, {9, 9}, {9, 9}, {9, 9}, {9, 9}});
 
     spectrum.fromPacked (packed);
-    const std::vector<std::pair<float, float>> expected { { 1, 0 }, { 3, 4 }, { 5, 6 }, { 7, 8 }, { 2, 0 } };
+    const std::vector<std::pair<float, float>> expected{{1, 0}, {3, 4}, {5, 6}, {7, 8}, {2, 0}};
     EXPECT_EQ (binsOf (spectrum), expected);
 
     float back[8] = {};
@@ -98,28 +97,28 @@ TEST (ComplexVector, FromPackedPutsNyquistIntoTheLastBin)
 TEST (ComplexVector, ToPackedDropsTheImaginaryPartsOfTheEndBins)
 {
     ComplexVector spectrum (3);
-    setBins (spectrum, { { 1, 9 }, { 3, 4 }, { 2, 7 } });
-    float packed[5] = { 0, 0, 0, 0, -1 };
+    setBins (spectrum, {{1, 9}, {3, 4}, {2, 7}});
+    float packed[5] = {0, 0, 0, 0, -1};
     spectrum.toPacked (packed);
-    const float expected[5] = { 1, 2, 3, 4, -1 };
+    const float expected[5] = {1, 2, 3, 4, -1};
     EXPECT_EQ (std::memcmp (packed, expected, sizeof (expected)), 0);
 }
 
 TEST (ComplexVector, SectionViewsARunOfBinsAndFreesNothing)
 {
     ComplexVector spectrum (6);
-    setBins (spectrum, { { 0, 0 }, { 1, -1 }, { 2, -2 }, { 3, -3 }, { 4, -4 }, { 5, -5 } });
+    setBins (spectrum, {{0, 0}, {1, -1}, {2, -2}, {3, -3}, {4, -4}, {5, -5}});
     CountingHooks hooks;
 
     {
         auto section = spectrum.section (2, 3);
         EXPECT_EQ (section.storage, nullptr);
         EXPECT_EQ (section.size(), 3);
-        const std::vector<std::pair<float, float>> expected { { 2, -2 }, { 3, -3 }, { 4, -4 } };
+        const std::vector<std::pair<float, float>> expected{{2, -2}, {3, -3}, {4, -4}};
         EXPECT_EQ (binsOf (section), expected);
 
         // Writing through a section writes the spectrum it views, also via packed layout.
-        const float packed[] = { 10, 30, 20, 21 };
+        const float packed[] = {10, 30, 20, 21};
         section.fromPacked (packed);
         EXPECT_EQ (spectrum.re[4], 10.0f);
         EXPECT_EQ (spectrum.re[6], 20.0f);
@@ -143,7 +142,7 @@ TEST (ComplexVector, MagnitudesAndPhasesWriteOnlyAsManyValuesAsBothSidesHold)
         std::int32_t bins, outputSize, written;
     };
 
-    for (const auto& c : { Case { 5, 3, 3 }, Case { 2, 5, 2 }, Case { 0, 3, 0 }, Case { 4, 0, 0 } })
+    for (const auto& c : {Case{5, 3, 3}, Case{2, 5, 2}, Case{0, 3, 0}, Case{4, 0, 0}})
     {
         ComplexVector spectrum (c.bins);
 
@@ -153,7 +152,7 @@ TEST (ComplexVector, MagnitudesAndPhasesWriteOnlyAsManyValuesAsBothSidesHold)
             spectrum[k].im = 4.0f;
         }
 
-        for (const bool phases : { false, true })
+        for (const bool phases : {false, true})
         {
             Vector<float> output (c.outputSize + 1);
 
@@ -182,14 +181,39 @@ TEST (ComplexVector, MagnitudesAndPhasesMatchTheScalarFormulas)
 {
     // Every quadrant, the axes, signed zeros, infinities, NaN and extreme magnitudes, at
     // every position in a block of four so that the remainder path is covered too.
-    std::vector<std::pair<float, float>> bins {
-        { 0.0f, 0.0f }, { -0.0f, 0.0f }, { 0.0f, -0.0f }, { -0.0f, -0.0f },
-        { 1.0f, 0.0f }, { -1.0f, 0.0f }, { -1.0f, -0.0f }, { 0.0f, 1.0f }, { 0.0f, -1.0f },
-        { inf, 0.0f }, { -inf, 0.0f }, { -inf, -0.0f }, { 0.0f, inf }, { 0.0f, -inf },
-        { inf, inf }, { -inf, inf }, { inf, -inf }, { -inf, -inf }, { 1.0f, inf }, { -1.0f, -inf },
-        { 3.0f, 4.0f }, { -3.0f, 4.0f }, { -3.0f, -4.0f }, { 3.0f, -4.0f },
-        { 1.0f, 1.0f }, { 1.0f, 0.41421354f }, { 1.0f, 0.41421357f }, { 0.41421357f, 1.0f },
-        { 1e-30f, 1e-38f }, { 1e-45f, 1e-45f }, { 1e30f, -2e30f }, { 1e-20f, -1.0f },
+    std::vector<std::pair<float, float>> bins{
+        {0.0f, 0.0f},
+        {-0.0f, 0.0f},
+        {0.0f, -0.0f},
+        {-0.0f, -0.0f},
+        {1.0f, 0.0f},
+        {-1.0f, 0.0f},
+        {-1.0f, -0.0f},
+        {0.0f, 1.0f},
+        {0.0f, -1.0f},
+        {inf, 0.0f},
+        {-inf, 0.0f},
+        {-inf, -0.0f},
+        {0.0f, inf},
+        {0.0f, -inf},
+        {inf, inf},
+        {-inf, inf},
+        {inf, -inf},
+        {-inf, -inf},
+        {1.0f, inf},
+        {-1.0f, -inf},
+        {3.0f, 4.0f},
+        {-3.0f, 4.0f},
+        {-3.0f, -4.0f},
+        {3.0f, -4.0f},
+        {1.0f, 1.0f},
+        {1.0f, 0.41421354f},
+        {1.0f, 0.41421357f},
+        {0.41421357f, 1.0f},
+        {1e-30f, 1e-38f},
+        {1e-45f, 1e-45f},
+        {1e30f, -2e30f},
+        {1e-20f, -1.0f},
     };
 
     for (int i = 0; i < 400; ++i)
@@ -222,7 +246,7 @@ TEST (ComplexVector, MagnitudesAndPhasesMatchTheScalarFormulas)
             EXPECT_LE (ulpDistance (phases[index], expectedPhase), 2.0) << "bin (" << re << ", " << im << "): " << phases[index] << " vs " << expectedPhase;
     }
 
-    const std::vector<std::pair<float, float>> withNaN { { notANumber, 1.0f }, { 1.0f, notANumber }, { notANumber, notANumber }, { notANumber, inf } };
+    const std::vector<std::pair<float, float>> withNaN{{notANumber, 1.0f}, {1.0f, notANumber}, {notANumber, notANumber}, {notANumber, inf}};
     ComplexVector odd (static_cast<std::int32_t> (withNaN.size()));
     setBins (odd, withNaN);
     Vector<float> oddPhases (odd.size());
@@ -234,7 +258,7 @@ TEST (ComplexVector, MagnitudesAndPhasesMatchTheScalarFormulas)
 
 TEST (ComplexVector, ABinsValueDoesNotDependOnItsPosition)
 {
-    const std::pair<float, float> bin { -0.3f, 0.7f };
+    const std::pair<float, float> bin{-0.3f, 0.7f};
 
     for (std::int32_t size = 1; size <= 9; ++size)
     {
@@ -262,7 +286,7 @@ TEST (ComplexVector, SetPolarBuildsBinsFromMagnitudeAndPhase)
 {
     ComplexVector spectrum (3);
     Vector<float> magnitudes (3), phases (3);
-    const float values[3][2] = { { 2.0f, 1.5707964f }, { 1.0f, 3.1415927f }, { 0.5f, -0.7853982f } };
+    const float values[3][2] = {{2.0f, 1.5707964f}, {1.0f, 3.1415927f}, {0.5f, -0.7853982f}};
 
     for (std::int32_t k = 0; k < 3; ++k)
     {

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <new>
 #include <thread>
@@ -44,7 +44,7 @@ struct Fft
 
 std::vector<double> toDouble (const std::vector<float>& values)
 {
-    return { values.begin(), values.end() };
+    return {values.begin(), values.end()};
 }
 
 double norm (const std::vector<float>& values)
@@ -89,7 +89,7 @@ class FftAccuracy : public ::testing::TestWithParam<std::tuple<Level, std::int32
 protected:
     void SetUp() override
     {
-        if (! kosf::test::canRun (std::get<0> (GetParam())))
+        if (!kosf::test::canRun (std::get<0> (GetParam())))
             GTEST_SKIP() << "level not available on this processor";
 
         std::get<0> (GetParam()).fill();
@@ -154,7 +154,7 @@ class FftLevel : public ::testing::TestWithParam<Level>
 protected:
     void SetUp() override
     {
-        if (! kosf::test::canRun (GetParam()))
+        if (!kosf::test::canRun (GetParam()))
             GTEST_SKIP() << GetParam().name << " is not available on this processor";
 
         GetParam().fill();
@@ -166,10 +166,10 @@ protected:
 TEST_P (FftLevel, UnitImpulseHasAFlatRealSpectrum)
 {
     Fft fft (8, 1, CkosfFFT_If::windowRectangular);
-    const float impulse[8] = { 1, 0, 0, 0, 0, 0, 0, 0 };
+    const float impulse[8] = {1, 0, 0, 0, 0, 0, 0, 0};
     float spectrum[8];
     fft->forward (spectrum, impulse);
-    const float expected[8] = { 1, 1, 1, 0, 1, 0, 1, 0 };
+    const float expected[8] = {1, 1, 1, 0, 1, 0, 1, 0};
 
     for (int i = 0; i < 8; ++i)
         EXPECT_NEAR (spectrum[i], expected[i], 1e-7f) << "slot " << i;
@@ -249,7 +249,7 @@ TEST_P (FftLevel, AWindowTypeWithoutAShapeGivesSilenceNotGarbage)
     constexpr std::int32_t n = 16;
     const auto signal = kosf::test::noise (n, 9);
 
-    for (const std::int32_t type : { 8, 99, -1 })
+    for (const std::int32_t type : {8, 99, -1})
     {
         Fft fft (n, 1, type);
         std::vector<float> spectrum (n, 1.0f);
@@ -265,7 +265,7 @@ TEST_P (FftLevel, WorksInPlaceOnUnalignedBuffersAndKeepsTheInverseInput)
     const auto reference = kosf::test::referencePackedSpectrum (toDouble (signal));
     Fft fft (n, 1, CkosfFFT_If::windowRectangular);
 
-    for (const std::size_t offset : { 0u, 1u, 3u })
+    for (const std::size_t offset : {0u, 1u, 3u})
     {
         // Same array in and out, at an offset that breaks every SIMD alignment.
         std::vector<float> buffer (n + offset);
@@ -296,8 +296,8 @@ TEST_P (FftLevel, CreateRefusesInvalidSizes)
         std::int32_t blockSize, zeroPad;
     };
 
-    for (const auto& c : { Case { 6, 1 }, Case { 2, 1 }, Case { 0, 1 }, Case { -4, 1 }, Case { 12, 1 },
-                           Case { 8, 0 }, Case { 8, 3 }, Case { 8, -2 }, Case { 1, 4 } })
+    for (const auto& c : {Case{6, 1}, Case{2, 1}, Case{0, 1}, Case{-4, 1}, Case{12, 1},
+                          Case{8, 0}, Case{8, 3}, Case{8, -2}, Case{1, 4}})
     {
         auto* object = reinterpret_cast<CkosfFFT_If*> (this);
         EXPECT_EQ (VectorPrimitiveTable.createFft (&object, c.blockSize, c.zeroPad, 0), kosfStatusInvalidArgument)
@@ -394,7 +394,7 @@ TEST_F (FftAcrossLevels, DestroyAcceptsOnlyObjectsOfItsOwnLevel)
         }
 
         // Still intact after the refusals.
-        const float impulse[8] = { 1, 0, 0, 0, 0, 0, 0, 0 };
+        const float impulse[8] = {1, 0, 0, 0, 0, 0, 0, 0};
         float spectrum[8];
         object->forward (spectrum, impulse);
         EXPECT_NEAR (spectrum[1], 1.0f, 1e-7f);
@@ -417,7 +417,7 @@ TEST_F (FftAcrossLevels, EveryLevelGivesTheSameSpectrumAndRoundTrip)
 
     for (const auto& level : allLevels())
     {
-        if (! kosf::test::canRun (level))
+        if (!kosf::test::canRun (level))
             continue;
 
         level.fill();
@@ -440,22 +440,31 @@ TEST (FftWindows, ShapesFollowTheirDefinitions)
         std::function<double (int, int)> coefficient;
     };
 
-    const auto triangle = [] (int i, int n) {
+    const auto triangle = [] (int i, int n)
+    {
         const auto h = (n - 1) * 0.5;
         const auto k = i < n / 2 ? i : n - 1 - i;
         return 1.0 - (h - k) / h;
     };
 
     const Case cases[] = {
-        { 0, 8, [] (int, int) { return 1.0; } },
-        { 1, 8, [] (int i, int n) { return std::sin (M_PI * (i + 1) / (n + 1)); } },
-        { 2, 4, [] (int i, int) { return (1.0 - std::cos (2.0 * M_PI * (i + 1) / 5.0)) / 2.0; } },
-        { 2, 8, [] (int i, int n) { return (1.0 - std::cos (2.0 * M_PI * (i + 1) / (n + 1))) * 0.5; } },
-        { 3, 8, [] (int i, int n) { return 0.54 - 0.46 * std::cos (2.0 * M_PI * i / (n - 1)); } },
-        { 4, 8, [] (int i, int n) { return 0.42 - 0.5 * std::cos (2.0 * M_PI * i / (n - 1)) + 0.08 * std::cos (4.0 * M_PI * i / (n - 1)); } },
-        { 5, 8, triangle },
-        { 6, 8, [triangle] (int i, int n) { return triangle (i, n) * triangle (i, n); } },
-        { 7, 8, [] (int, int) { return 0.0; } },
+        {0, 8, [] (int, int)
+         { return 1.0; }},
+        {1, 8, [] (int i, int n)
+         { return std::sin (M_PI * (i + 1) / (n + 1)); }},
+        {2, 4, [] (int i, int)
+         { return (1.0 - std::cos (2.0 * M_PI * (i + 1) / 5.0)) / 2.0; }},
+        {2, 8, [] (int i, int n)
+         { return (1.0 - std::cos (2.0 * M_PI * (i + 1) / (n + 1))) * 0.5; }},
+        {3, 8, [] (int i, int n)
+         { return 0.54 - 0.46 * std::cos (2.0 * M_PI * i / (n - 1)); }},
+        {4, 8, [] (int i, int n)
+         { return 0.42 - 0.5 * std::cos (2.0 * M_PI * i / (n - 1)) + 0.08 * std::cos (4.0 * M_PI * i / (n - 1)); }},
+        {5, 8, triangle},
+        {6, 8, [triangle] (int i, int n)
+         { return triangle (i, n) * triangle (i, n); }},
+        {7, 8, [] (int, int)
+         { return 0.0; }},
     };
 
     setGenericVectorPrimitives();
@@ -474,12 +483,13 @@ TEST (FftWindows, ShapesFollowTheirDefinitions)
 TEST (FftConcurrency, ObjectsMayBeCreatedAndDestroyedOnSeveralThreadsAtOnce)
 {
     // The transforms share one planner; its lock must keep parallel preparation safe.
-    std::atomic<int> failures { 0 };
+    std::atomic<int> failures{0};
     std::vector<std::thread> threads;
 
     for (int t = 0; t < 4; ++t)
     {
-        threads.emplace_back ([t, &failures] {
+        threads.emplace_back ([t, &failures]
+                              {
             for (int round = 0; round < 20; ++round)
             {
                 const std::int32_t n = 64 << ((t + round) % 5);
@@ -501,8 +511,7 @@ TEST (FftConcurrency, ObjectsMayBeCreatedAndDestroyedOnSeveralThreadsAtOnce)
 
                 if (CkosfFFTSSE3::destroyFft (&object) != kosfStatusOk)
                     ++failures;
-            }
-        });
+            } });
     }
 
     for (auto& thread : threads)

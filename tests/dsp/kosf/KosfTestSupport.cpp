@@ -16,12 +16,12 @@ CountingHooks* activeHooks = nullptr;
 
 const std::vector<Level>& allLevels()
 {
-    static const std::vector<Level> levels {
-        { "Generic", 0, setGenericVectorPrimitives, 8 },
-        { "SSE2", 3, setSse2VectorPrimitives, 16 },
-        { "SSE3", 4, setSse3VectorPrimitives, 16 },
-        { "SSE42", 5, setSse42VectorPrimitives, 16 },
-        { "AVX", 6, setAvxVectorPrimitives, 32 },
+    static const std::vector<Level> levels{
+        {"Generic", 0, setGenericVectorPrimitives, 8},
+        {"SSE2", 3, setSse2VectorPrimitives, 16},
+        {"SSE3", 4, setSse3VectorPrimitives, 16},
+        {"SSE42", 5, setSse42VectorPrimitives, 16},
+        {"AVX", 6, setAvxVectorPrimitives, 32},
     };
     return levels;
 }
@@ -81,8 +81,8 @@ void* CountingHooks::allocate (std::int32_t bytes, std::int32_t alignment)
 
     if (block != nullptr)
     {
-        self.live[block] = { bytes, alignment };
-        self.ever[block] = { bytes, alignment };
+        self.live[block] = {bytes, alignment};
+        self.ever[block] = {bytes, alignment};
     }
 
     return block;

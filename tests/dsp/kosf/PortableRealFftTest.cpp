@@ -1,5 +1,5 @@
-#include "KosfTestSupport.h"
 #include "PortableRealFft.h"
+#include "KosfTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ void expectNear (const std::vector<float>& actual, const std::vector<float>& exp
 TEST (PortableRealFft, KnownSpectraOfEightPoints)
 {
     WorkAreas areas (8);
-    expectNear (forward ({ 1, 0, 0, 0, 0, 0, 0, 0 }, areas), { 1, 1, 1, 0, 1, 0, 1, 0 }, 1e-7f);
+    expectNear (forward ({1, 0, 0, 0, 0, 0, 0, 0}, areas), {1, 1, 1, 0, 1, 0, 1, 0}, 1e-7f);
 
     std::vector<float> cosine (8), sine (8);
 
@@ -50,27 +50,27 @@ TEST (PortableRealFft, KnownSpectraOfEightPoints)
     }
 
     // The standard sign: a sine at bin 1 has a negative imaginary part.
-    expectNear (forward (cosine, areas), { 0, 0, 4, 0, 0, 0, 0, 0 }, 1e-6f);
-    expectNear (forward (sine, areas), { 0, 0, 0, -4, 0, 0, 0, 0 }, 1e-6f);
+    expectNear (forward (cosine, areas), {0, 0, 4, 0, 0, 0, 0, 0}, 1e-6f);
+    expectNear (forward (sine, areas), {0, 0, 0, -4, 0, 0, 0, 0}, 1e-6f);
 }
 
 TEST (PortableRealFft, FourPointsTakeTheShortPathAndMatchTheDefinition)
 {
     WorkAreas areas (4);
-    const std::vector<float> x { 0.5f, -2.0f, 3.0f, 1.25f };
-    const auto reference = kosf::test::directPackedSpectrum ({ 0.5, -2.0, 3.0, 1.25 });
+    const std::vector<float> x{0.5f, -2.0f, 3.0f, 1.25f};
+    const auto reference = kosf::test::directPackedSpectrum ({0.5, -2.0, 3.0, 1.25});
     const std::vector<float> expected (reference.begin(), reference.end());
     const auto spectrum = forward (x, areas);
     expectNear (spectrum, expected, 1e-6f);
 
     auto restored = spectrum;
     kosf::rdft (4, -1, restored.data(), areas.ip.data(), areas.w.data());
-    expectNear (restored, { 1.0f, -4.0f, 6.0f, 2.5f }, 1e-6f);
+    expectNear (restored, {1.0f, -4.0f, 6.0f, 2.5f}, 1e-6f);
 }
 
 TEST (PortableRealFft, InverseAfterForwardGivesHalfNTimesTheSignal)
 {
-    for (const std::int32_t n : { 4, 8, 16, 256 })
+    for (const std::int32_t n : {4, 8, 16, 256})
     {
         WorkAreas areas (n);
         const auto x = kosf::test::noise (static_cast<std::size_t> (n), 3);
@@ -93,7 +93,7 @@ TEST (PortableRealFft, TablesBuiltForALargerSizeServeASmallerOne)
 
 TEST (TestReference, FastReferenceAgreesWithTheDefiningSum)
 {
-    for (const std::size_t n : { 4u, 8u, 64u, 512u })
+    for (const std::size_t n : {4u, 8u, 64u, 512u})
     {
         const auto x = kosf::test::noise (n, 9);
         const std::vector<double> xd (x.begin(), x.end());

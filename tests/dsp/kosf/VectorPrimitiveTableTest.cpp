@@ -1,6 +1,6 @@
+#include "kosf/VectorPrimitiveTable.h"
 #include "CpuFeatures.h"
 #include "KosfTestSupport.h"
-#include "kosf/VectorPrimitiveTable.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ class LevelTest : public ::testing::TestWithParam<Level>
 protected:
     void SetUp() override
     {
-        if (! kosf::test::canRun (GetParam()))
+        if (!kosf::test::canRun (GetParam()))
             GTEST_SKIP() << GetParam().name << " is not available on this processor";
     }
 
@@ -59,14 +59,22 @@ struct UsedSlot
 std::vector<UsedSlot> usedElementWiseSlots()
 {
     return {
-        { "zero", [] (float* d, const float*, std::int32_t n) { VectorPrimitiveTable.zero (d, n); } },
-        { "add", [] (float* d, const float* s, std::int32_t n) { VectorPrimitiveTable.add (d, s, n); } },
-        { "addScalar", [] (float* d, const float*, std::int32_t n) { VectorPrimitiveTable.addScalar (d, 0.375f, n); } },
-        { "subtract", [] (float* d, const float* s, std::int32_t n) { VectorPrimitiveTable.subtract (d, s, n); } },
-        { "multiply", [] (float* d, const float* s, std::int32_t n) { VectorPrimitiveTable.multiply (d, s, n); } },
-        { "multiplyScalar", [] (float* d, const float*, std::int32_t n) { VectorPrimitiveTable.multiplyScalar (d, -1.75f, n); } },
-        { "divide", [] (float* d, const float* s, std::int32_t n) { VectorPrimitiveTable.divide (d, s, n); } },
-        { "sqrt", [] (float* d, const float*, std::int32_t n) { VectorPrimitiveTable.sqrt (d, n); } },
+        {"zero", [] (float* d, const float*, std::int32_t n)
+         { VectorPrimitiveTable.zero (d, n); }},
+        {"add", [] (float* d, const float* s, std::int32_t n)
+         { VectorPrimitiveTable.add (d, s, n); }},
+        {"addScalar", [] (float* d, const float*, std::int32_t n)
+         { VectorPrimitiveTable.addScalar (d, 0.375f, n); }},
+        {"subtract", [] (float* d, const float* s, std::int32_t n)
+         { VectorPrimitiveTable.subtract (d, s, n); }},
+        {"multiply", [] (float* d, const float* s, std::int32_t n)
+         { VectorPrimitiveTable.multiply (d, s, n); }},
+        {"multiplyScalar", [] (float* d, const float*, std::int32_t n)
+         { VectorPrimitiveTable.multiplyScalar (d, -1.75f, n); }},
+        {"divide", [] (float* d, const float* s, std::int32_t n)
+         { VectorPrimitiveTable.divide (d, s, n); }},
+        {"sqrt", [] (float* d, const float*, std::int32_t n)
+         { VectorPrimitiveTable.sqrt (d, n); }},
     };
 }
 
@@ -75,13 +83,20 @@ std::vector<UsedSlot> allElementWiseSlots()
 {
     auto slots = usedElementWiseSlots();
     auto& t = VectorPrimitiveTable;
-    slots.push_back ({ "maxEvery", [&t] (float* d, const float* s, std::int32_t n) { t.maxEvery (d, s, n); } });
-    slots.push_back ({ "multiplyAccumulate", [&t] (float* d, const float* s, std::int32_t n) { t.multiplyAccumulate (d, s, s, n); } });
-    slots.push_back ({ "abs", [&t] (float* d, const float*, std::int32_t n) { t.abs (d, n); } });
-    slots.push_back ({ "exp", [&t] (float* d, const float*, std::int32_t n) { t.exp (d, n); } });
-    slots.push_back ({ "logWithFloor", [&t] (float* d, const float*, std::int32_t n) { t.logWithFloor (d, 0.1f, 0.5f, n); } });
-    slots.push_back ({ "thresholdBelow", [&t] (float* d, const float*, std::int32_t n) { t.thresholdBelow (d, 10.0f, 0.0f, n); } });
-    slots.push_back ({ "thresholdAbove", [&t] (float* d, const float*, std::int32_t n) { t.thresholdAbove (d, -10.0f, 0.0f, n); } });
+    slots.push_back ({"maxEvery", [&t] (float* d, const float* s, std::int32_t n)
+                      { t.maxEvery (d, s, n); }});
+    slots.push_back ({"multiplyAccumulate", [&t] (float* d, const float* s, std::int32_t n)
+                      { t.multiplyAccumulate (d, s, s, n); }});
+    slots.push_back ({"abs", [&t] (float* d, const float*, std::int32_t n)
+                      { t.abs (d, n); }});
+    slots.push_back ({"exp", [&t] (float* d, const float*, std::int32_t n)
+                      { t.exp (d, n); }});
+    slots.push_back ({"logWithFloor", [&t] (float* d, const float*, std::int32_t n)
+                      { t.logWithFloor (d, 0.1f, 0.5f, n); }});
+    slots.push_back ({"thresholdBelow", [&t] (float* d, const float*, std::int32_t n)
+                      { t.thresholdBelow (d, 10.0f, 0.0f, n); }});
+    slots.push_back ({"thresholdAbove", [&t] (float* d, const float*, std::int32_t n)
+                      { t.thresholdAbove (d, -10.0f, 0.0f, n); }});
     return slots;
 }
 
@@ -98,8 +113,10 @@ std::vector<float> positiveNoise (std::size_t n, unsigned seed)
 
 TEST_P (LevelTest, FillerReturnsItsLevelAndLeavesTheIndexSlotsAlone)
 {
-    auto* const sentinelTwo = +[] (std::int32_t) { return -7; };
-    auto* const sentinelTwoPlusOne = +[] (std::int32_t) { return -8; };
+    auto* const sentinelTwo = +[] (std::int32_t)
+    { return -7; };
+    auto* const sentinelTwoPlusOne = +[] (std::int32_t)
+    { return -8; };
     VectorPrimitiveTable.indexTimesTwo = sentinelTwo;
     VectorPrimitiveTable.indexTimesTwoPlusOne = sentinelTwoPlusOne;
 
@@ -120,7 +137,7 @@ TEST_P (LevelTest, SampleStorageIsAlignedForTheLevel)
 {
     ScopedLevel level (GetParam());
 
-    for (const std::int32_t count : { 1, 3, 4, 1000 })
+    for (const std::int32_t count : {1, 3, 4, 1000})
     {
         auto* block = VectorPrimitiveTable.allocateFloats (count);
         EXPECT_EQ (reinterpret_cast<std::uintptr_t> (block) % static_cast<std::uintptr_t> (GetParam().alignment), 0u);
@@ -137,7 +154,7 @@ TEST_P (LevelTest, UsedSlotsAgreeWithTheGenericSet)
 {
     // Odd counts and an odd offset, so that vector bodies, remainders and unaligned starts
     // all run; guard elements around the range catch writes past either end.
-    const std::int32_t counts[] = { 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33, 1023 };
+    const std::int32_t counts[] = {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33, 1023};
     const float guard = 777.0f;
     const auto source = positiveNoise (1100, 1);
     const auto start = positiveNoise (1100, 2);
@@ -174,7 +191,7 @@ TEST_P (LevelTest, UsedSlotsAgreeWithTheGenericSet)
 TEST_P (LevelTest, RmsWritesItsResult)
 {
     ScopedLevel level (GetParam());
-    const float values[] = { 3.0f, 4.0f };
+    const float values[] = {3.0f, 4.0f};
     float result = -1.0f;
     VectorPrimitiveTable.rms (values, &result, 2);
     EXPECT_FLOAT_EQ (result, std::sqrt (12.5f));
@@ -191,7 +208,7 @@ TEST_P (LevelTest, ElementWiseSlotsDoNothingForCountsOfZeroOrLess)
 
     for (const auto& slot : allElementWiseSlots())
     {
-        for (const std::int32_t count : { 0, -1, -16 })
+        for (const std::int32_t count : {0, -1, -16})
         {
             auto data = positiveNoise (16, 4);
             const auto before = data;
@@ -210,7 +227,7 @@ constexpr std::uint32_t sse3 = 1u << 0, sse42 = 1u << 20, osxsave = 1u << 27, av
 constexpr std::uint32_t sse2 = 1u << 26;
 constexpr std::uint64_t avxState = 0x7;
 
-const kosf::CpuFeatures avxMachine { sse3 | sse42 | osxsave | avx, sse2, avxState };
+const kosf::CpuFeatures avxMachine{sse3 | sse42 | osxsave | avx, sse2, avxState};
 
 class Selection : public ::testing::Test
 {
@@ -235,18 +252,18 @@ TEST_F (Selection, BestLevelFollowsTheFeatureRegistersAndTheCap)
     };
 
     const Case cases[] = {
-        { "AVX", avxMachine, 6, 6 },
-        { "AVX, capped at SSE4.2", avxMachine, 5, 5 },
-        { "AVX, capped at SSE3", avxMachine, 4, 4 },
-        { "AVX, capped at SSE2", avxMachine, 3, 3 },
-        { "AVX, capped below SSE2", avxMachine, 2, 0 },
-        { "AVX without OS register state", { sse3 | sse42 | osxsave | avx, sse2, 0x3 }, 6, 5 },
-        { "AVX with only the AVX state bit", { sse3 | sse42 | osxsave | avx, sse2, 0x4 }, 6, 5 },
-        { "AVX without OSXSAVE", { sse3 | sse42 | avx, sse2, avxState }, 6, 5 },
-        { "OS state but no AVX", { sse3 | sse42 | osxsave, sse2, avxState }, 6, 5 },
-        { "SSE3 only", { sse3, sse2, 0 }, 6, 4 },
-        { "SSE2 only", { 0, sse2, 0 }, 6, 3 },
-        { "nothing", { 0, 0, 0 }, 6, 0 },
+        {"AVX", avxMachine, 6, 6},
+        {"AVX, capped at SSE4.2", avxMachine, 5, 5},
+        {"AVX, capped at SSE3", avxMachine, 4, 4},
+        {"AVX, capped at SSE2", avxMachine, 3, 3},
+        {"AVX, capped below SSE2", avxMachine, 2, 0},
+        {"AVX without OS register state", {sse3 | sse42 | osxsave | avx, sse2, 0x3}, 6, 5},
+        {"AVX with only the AVX state bit", {sse3 | sse42 | osxsave | avx, sse2, 0x4}, 6, 5},
+        {"AVX without OSXSAVE", {sse3 | sse42 | avx, sse2, avxState}, 6, 5},
+        {"OS state but no AVX", {sse3 | sse42 | osxsave, sse2, avxState}, 6, 5},
+        {"SSE3 only", {sse3, sse2, 0}, 6, 4},
+        {"SSE2 only", {0, sse2, 0}, 6, 3},
+        {"nothing", {0, 0, 0}, 6, 0},
     };
 
     for (const auto& c : cases)
@@ -267,8 +284,10 @@ TEST_F (Selection, InstallsTheFillersTableAndRefillsOnlyForALowerCap)
     EXPECT_EQ (VectorPrimitiveTable.indexTimesTwoPlusOne (5), 11);
 
     // A marker in a slot shows whether a call refilled the table.
-    const auto mark = [] { VectorPrimitiveTable.noOperation = +[] {}; };
-    const auto refilled = [] (const VectorPrimitiveSlots& expected) { return sameTable (VectorPrimitiveTable, expected); };
+    const auto mark = []
+    { VectorPrimitiveTable.noOperation = +[] {}; };
+    const auto refilled = [] (const VectorPrimitiveSlots& expected)
+    { return sameTable (VectorPrimitiveTable, expected); };
 
     mark();
     kosf::selectVectorPrimitivesFor (-1, avxMachine);
@@ -296,7 +315,7 @@ TEST_F (Selection, InstallsTheFillersTableAndRefillsOnlyForALowerCap)
 
 TEST_F (Selection, WithoutOsAvxStateTheSse42SetIsChosen)
 {
-    kosf::selectVectorPrimitivesFor (-1, { sse3 | sse42 | osxsave | avx, sse2, 0x3 });
+    kosf::selectVectorPrimitivesFor (-1, {sse3 | sse42 | osxsave | avx, sse2, 0x3});
     EXPECT_EQ (vectorPrimitiveLevel, 5);
     EXPECT_TRUE (sameTable (VectorPrimitiveTable, tableOfFiller (setSse42VectorPrimitives)));
 }
@@ -319,7 +338,7 @@ protected:
 
 TEST_F (GenericSlots, Statistics)
 {
-    const float values[] = { 2.0f, -1.0f, 5.0f, 5.0f, -1.0f, 3.0f };
+    const float values[] = {2.0f, -1.0f, 5.0f, 5.0f, -1.0f, 3.0f};
     float value = 0.0f;
     std::int32_t index = -1;
 
@@ -339,38 +358,38 @@ TEST_F (GenericSlots, Statistics)
 
 TEST_F (GenericSlots, ElementWise)
 {
-    std::vector<float> data { -2.0f, 0.5f, 4.0f };
-    const std::vector<float> other { 1.0f, 1.0f, 5.0f };
+    std::vector<float> data{-2.0f, 0.5f, 4.0f};
+    const std::vector<float> other{1.0f, 1.0f, 5.0f};
 
     t.maxEvery (data.data(), other.data(), 3);
-    EXPECT_EQ (data, (std::vector<float> { 1.0f, 1.0f, 5.0f }));
+    EXPECT_EQ (data, (std::vector<float>{1.0f, 1.0f, 5.0f}));
 
-    data = { 1.0f, 2.0f, 3.0f };
+    data = {1.0f, 2.0f, 3.0f};
     t.multiplyAccumulate (data.data(), other.data(), other.data(), 3);
-    EXPECT_EQ (data, (std::vector<float> { 2.0f, 3.0f, 28.0f }));
+    EXPECT_EQ (data, (std::vector<float>{2.0f, 3.0f, 28.0f}));
 
-    data = { -2.0f, 0.0f, 3.0f };
+    data = {-2.0f, 0.0f, 3.0f};
     t.abs (data.data(), 3);
-    EXPECT_EQ (data, (std::vector<float> { 2.0f, 0.0f, 3.0f }));
+    EXPECT_EQ (data, (std::vector<float>{2.0f, 0.0f, 3.0f}));
 
-    data = { 0.0f, 1.0f, -1.0f };
+    data = {0.0f, 1.0f, -1.0f};
     t.exp (data.data(), 3);
     EXPECT_FLOAT_EQ (data[1], std::exp (1.0f));
 
-    data = { 0.001f, 1.0f, std::exp (2.0f) };
+    data = {0.001f, 1.0f, std::exp (2.0f)};
     t.logWithFloor (data.data(), 0.01f, 1.0f, 3);
     EXPECT_EQ (data[0], 0.0f); // below the level: ln(floor)
     EXPECT_EQ (data[1], 0.0f);
     EXPECT_FLOAT_EQ (data[2], 2.0f);
 
-    data = { -1.0f, 0.5f, 2.0f };
+    data = {-1.0f, 0.5f, 2.0f};
     t.thresholdBelow (data.data(), 0.0f, 9.0f, 3);
-    EXPECT_EQ (data, (std::vector<float> { 9.0f, 0.5f, 2.0f }));
+    EXPECT_EQ (data, (std::vector<float>{9.0f, 0.5f, 2.0f}));
     t.thresholdAbove (data.data(), 1.0f, -9.0f, 3);
-    EXPECT_EQ (data, (std::vector<float> { -9.0f, 0.5f, -9.0f }));
+    EXPECT_EQ (data, (std::vector<float>{-9.0f, 0.5f, -9.0f}));
 
     std::vector<float> sines (3), cosines (3);
-    const std::vector<float> angles { 0.0f, pi / 2.0f, pi };
+    const std::vector<float> angles{0.0f, pi / 2.0f, pi};
     t.sinCos (sines.data(), cosines.data(), angles.data(), 3);
     EXPECT_NEAR (sines[1], 1.0f, 1e-7f);
     EXPECT_NEAR (cosines[2], -1.0f, 1e-7f);
@@ -379,33 +398,33 @@ TEST_F (GenericSlots, ElementWise)
 TEST_F (GenericSlots, PackedSpectra)
 {
     // Packed spectra of N = 8: DC, Nyquist, then bins 1 .. 3.
-    const std::vector<float> re { 1, 2, 3, 4, 5 }, im { 6, 7, 8 };
+    const std::vector<float> re{1, 2, 3, 4, 5}, im{6, 7, 8};
     std::vector<float> packed (8);
     t.splitToPacked (packed.data(), re.data(), im.data(), 8);
-    EXPECT_EQ (packed, (std::vector<float> { 1, 5, 2, 6, 3, 7, 4, 8 }));
+    EXPECT_EQ (packed, (std::vector<float>{1, 5, 2, 6, 3, 7, 4, 8}));
 
     std::vector<float> reBack (5), imBack (3);
     t.packedToSplit (reBack.data(), imBack.data(), packed.data(), 8);
     EXPECT_EQ (reBack, re);
     EXPECT_EQ (imBack, im);
 
-    std::vector<float> product { 2, 3, 1, 2, 0, 1, 3, 0 };
-    const std::vector<float> factor { 4, 5, 3, 4, 0, 1, 1, 1 };
+    std::vector<float> product{2, 3, 1, 2, 0, 1, 3, 0};
+    const std::vector<float> factor{4, 5, 3, 4, 0, 1, 1, 1};
     t.packedMultiply (product.data(), factor.data(), 4);
-    EXPECT_EQ (product, (std::vector<float> { 8, 15, -5, 10, -1, 0, 3, 3 }));
+    EXPECT_EQ (product, (std::vector<float>{8, 15, -5, 10, -1, 0, 3, 3}));
 
-    std::vector<float> sum { 1, 1, 1, 1, 1, 1, 1, 1 };
+    std::vector<float> sum{1, 1, 1, 1, 1, 1, 1, 1};
     t.packedMultiplyAccumulate (sum.data(), factor.data(), factor.data(), 4);
-    EXPECT_EQ (sum, (std::vector<float> { 17, 26, -6, 25, 0, 1, 1, 3 }));
+    EXPECT_EQ (sum, (std::vector<float>{17, 26, -6, 25, 0, 1, 1, 3}));
 
-    std::vector<float> conjugated { 1, 2, 3, 4, 5, 6, 7, 8 };
+    std::vector<float> conjugated{1, 2, 3, 4, 5, 6, 7, 8};
     t.packedConjugate (conjugated.data(), 8);
-    EXPECT_EQ (conjugated, (std::vector<float> { 1, 2, 3, -4, 5, -6, 7, -8 }));
+    EXPECT_EQ (conjugated, (std::vector<float>{1, 2, 3, -4, 5, -6, 7, -8}));
 
-    const std::vector<float> spectrum { -3, 7, 3, 4, 0, -2, -1, 0 };
+    const std::vector<float> spectrum{-3, 7, 3, 4, 0, -2, -1, 0};
     std::vector<float> magnitudes (4), phases (4);
     t.packedMagnitude (magnitudes.data(), spectrum.data(), 4);
-    EXPECT_EQ (magnitudes, (std::vector<float> { 3, 5, 2, 1 }));
+    EXPECT_EQ (magnitudes, (std::vector<float>{3, 5, 2, 1}));
     t.packedPhase (phases.data(), spectrum.data(), 4);
     EXPECT_FLOAT_EQ (phases[0], pi);
     EXPECT_FLOAT_EQ (phases[1], std::atan2 (4.0f, 3.0f));
@@ -417,14 +436,14 @@ TEST_F (GenericSlots, PackedSpectra)
     t.packedMagnitude (inPlace.data(), inPlace.data(), 4);
     EXPECT_EQ (std::vector<float> (inPlace.begin(), inPlace.begin() + 4), magnitudes);
 
-    std::vector<float> total { 1, 2, 3, 4 };
+    std::vector<float> total{1, 2, 3, 4};
     t.complexAdd (total.data(), total.data(), 2);
-    EXPECT_EQ (total, (std::vector<float> { 2, 4, 6, 8 }));
+    EXPECT_EQ (total, (std::vector<float>{2, 4, 6, 8}));
 }
 
 TEST_F (GenericSlots, WrapPhaseMapsIntoTheHalfOpenInterval)
 {
-    const std::vector<float> angles { -pi, pi, 0.0f, 3.0f * pi, -3.0f * pi, 7.0f, -7.0f, 100.0f, 3.15f, -3.13f };
+    const std::vector<float> angles{-pi, pi, 0.0f, 3.0f * pi, -3.0f * pi, 7.0f, -7.0f, 100.0f, 3.15f, -3.13f};
     std::vector<float> wrapped (angles.size());
     t.wrapPhase (wrapped.data(), angles.data(), static_cast<std::int32_t> (angles.size()));
 

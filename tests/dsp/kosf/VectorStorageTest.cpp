@@ -21,9 +21,9 @@ bool isAligned (const void* block, std::uintptr_t alignment)
 
 TEST (AlignedAllocation, ReturnsBlocksAlignedAsAsked)
 {
-    for (const std::int32_t alignment : { 1, 4, 8, 16, 32, 64, 4096 })
+    for (const std::int32_t alignment : {1, 4, 8, 16, 32, 64, 4096})
     {
-        for (const std::int32_t bytes : { 0, 1, 7, 1000 })
+        for (const std::int32_t bytes : {0, 1, 7, 1000})
         {
             auto* block = allocateAligned (bytes, alignment);
             ASSERT_NE (block, nullptr);
@@ -57,7 +57,7 @@ TEST (FloatVector, ZeroOrNegativeCountGivesAnEmptyVectorThatAllocatesNothing)
 {
     CountingHooks hooks;
 
-    for (const std::int32_t count : { 0, -1, -1000 })
+    for (const std::int32_t count : {0, -1, -1000})
     {
         {
             Vector<float> vector (count);

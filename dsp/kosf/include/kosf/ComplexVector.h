@@ -48,7 +48,7 @@ public:
     /** A view of `count` bins starting at bin `offset`; not bounds-checked. */
     Section section (std::int32_t offset, std::int32_t count) const noexcept;
 
-    Element<float> operator[] (std::int32_t bin) const noexcept { return { re[2 * bin], im[2 * bin] }; }
+    Element<float> operator[] (std::int32_t bin) const noexcept { return {re[2 * bin], im[2 * bin]}; }
 
     /** output[k] = sqrt(re^2 + im^2) of bin k for k < min(output.size, numBins). */
     void magnitudes (Vector<float>& output) const noexcept;

@@ -20,8 +20,8 @@ enum KosfStatus : std::int32_t
 */
 struct VectorPrimitiveSlots
 {
-    float* (*allocateFloats) (std::int32_t count);                       // aligned for the level; std::bad_alloc on failure
-    void (*freeFloats) (float** data);                                   // frees and nulls the pointer
+    float* (*allocateFloats) (std::int32_t count); // aligned for the level; std::bad_alloc on failure
+    void (*freeFloats) (float** data);             // frees and nulls the pointer
     void (*zero) (float* data, std::int32_t count);
     void (*maxWithIndex) (const float* src, float* maxValue, std::int32_t* index, std::int32_t count);
     void (*minWithIndex) (const float* src, float* minValue, std::int32_t* index, std::int32_t count);
