@@ -118,6 +118,8 @@ struct FailureCase
     bool closedPort = false;
 };
 
+void PrintTo (const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 class FailedReplyTest : public ContentServiceTest, public ::testing::WithParamInterface<FailureCase>
 {
 };
@@ -138,7 +140,7 @@ TEST_P (FailedReplyTest, DeliversTheOldCacheWhateverItsAgeElseVoid)
 
     EXPECT_EQ (toJson (requestTutorials()), toJson (juce::JSON::parse (cached)));
     EXPECT_EQ (cacheFile().loadFileAsString(), cached) << "a failed reply must not overwrite the cache";
-    EXPECT_EQ (cacheFile().getLastModificationTime(), modified);
+    EXPECT_EQ (cacheFile().getLastModificationTime().toMilliseconds(), modified.toMilliseconds());
 
     // Both requests went out: the failure came from the reply, not from a skipped download.
     EXPECT_EQ (server.getNumRequests(), GetParam().closedPort ? 0u : 2u);
@@ -174,6 +176,8 @@ struct AcceptedCase
     std::string body;
     juce::String expectedValueJson;
 };
+
+void PrintTo (const AcceptedCase& c, std::ostream* os) { *os << c.name; }
 
 class AcceptedReplyTest : public ContentServiceTest, public ::testing::WithParamInterface<AcceptedCase>
 {
@@ -220,6 +224,8 @@ struct AgeCase
     juce::RelativeTime age; // negative: modified in the future
     bool downloads;
 };
+
+void PrintTo (const AgeCase& c, std::ostream* os) { *os << c.name; }
 
 class CacheAgeTest : public ContentServiceTest, public ::testing::WithParamInterface<AgeCase>
 {
@@ -288,6 +294,8 @@ struct CacheFileCase
     bool makeFolder;
     juce::String expectedJson; // empty: a void var
 };
+
+void PrintTo (const CacheFileCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadCacheTest : public ContentServiceTest, public ::testing::WithParamInterface<CacheFileCase>
 {

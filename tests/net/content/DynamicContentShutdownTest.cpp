@@ -66,6 +66,33 @@ TEST (DynamicContentShutdown, ClosingWhileTheServerHangsNeverCallsBackAndEndsWit
     EXPECT_EQ (server.getNumRequests(), 1u) << "the queued request must have been dropped";
 }
 
+TEST (DynamicContentShutdown, DestroyingTheServiceWhileItsWorkerIsBusyIsSafe)
+{
+    // A fresh cache keeps the worker busy with nothing but fetches, so each destruction
+    // lands in the middle of one that still uses the client.
+    ScopedTempFolder appData;
+    LocalHttpServer server;
+    const auto cacheFile = appData.get().getChildFile ("kostrel/TOVA/Dynamic Content").getChildFile (tutorialKey + ".json");
+    ASSERT_TRUE (cacheFile.getParentDirectory().createDirectory());
+    ASSERT_TRUE (cacheFile.replaceWithText ("[\"cached\"]"));
+
+    for (int round = 0; round < 20; ++round)
+    {
+        auto service = std::make_unique<DynamicContentService> (appData.get(), server.getAddress());
+        Deliveries deliveries;
+
+        for (int i = 0; i < 200; ++i)
+            requestDynamicContent (*service, ContentType::tutorialVideos, deliveries.callback());
+
+        service.reset();
+        runMessageLoopFor (20);
+
+        ASSERT_EQ (deliveries.count(), 0u) << "round " << round;
+    }
+
+    EXPECT_EQ (server.getNumRequests(), 0u);
+}
+
 /** Which way a result reaches the message thread: a fresh cache answered by the worker,
     or a download. */
 class PostedResultTest : public ::testing::TestWithParam<bool>

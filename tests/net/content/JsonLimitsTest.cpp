@@ -15,6 +15,8 @@ struct DepthCase
     bool tooDeep;
 };
 
+void PrintTo (const DepthCase& c, std::ostream* os) { *os << c.name; }
+
 class NestingDepthTest : public ::testing::TestWithParam<DepthCase>
 {
 };

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <stdexcept>
 
 namespace tova::test
@@ -167,6 +168,14 @@ void LocalHttpServer::handleConnection (int connection)
                          + "Connection: close\r\n\r\n"
                          + toSend.body;
     sendAll (connection, response);
+
+    if (toSend.missingBytes > 0)
+    {
+        // Close only after the client has had the body for a while, so the break shows up
+        // while it reads the body rather than while it waits for the headers.
+        for (int i = 0; i < 15 && ! stopping; ++i)
+            std::this_thread::sleep_for (std::chrono::milliseconds (pollIntervalMs));
+    }
 }
 
 bool LocalHttpServer::readRequest (int connection, Request& request)

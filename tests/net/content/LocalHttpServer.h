@@ -29,7 +29,8 @@ public:
             client gives up or the server stops. */
         bool hang = false;
 
-        /** Announce this many more body bytes than are sent, then close the connection. */
+        /** Announce this many more body bytes than are sent, then close the connection
+            a moment later. */
         int missingBytes = 0;
     };
 
