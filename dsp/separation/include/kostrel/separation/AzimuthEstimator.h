@@ -17,7 +17,7 @@ namespace kostrel
 class AzimuthEstimator : public Algorithm<MultiChannel<Vector<float>>, Vector<float>>
 {
 public:
-    explicit AzimuthEstimator (std::string instanceName = {});
+    explicit AzimuthEstimator (std::string nameOfInstance = {});
     ~AzimuthEstimator() override;
 
     /** Any number of elements, exactly 2 channels, no layout. */

@@ -20,7 +20,7 @@ namespace kostrel
 class Delay : public Algorithm<Vector<float>, Vector<float>>
 {
 public:
-    explicit Delay (std::string instanceName = {});
+    explicit Delay (std::string nameOfInstance = {});
     ~Delay() override;
 
     /** The buffer restarts with delayInSamples zeros. */

@@ -31,7 +31,7 @@ public:
         using FftBase::FftBase;
     };
 
-    explicit Fft (std::string instanceName = {});
+    explicit Fft (std::string nameOfInstance = {});
     ~Fft() override;
 
     /** Exactly blockSize samples when prepared, else unbounded. */

@@ -31,7 +31,7 @@ public:
     using Buffer = MultiChannel<Vector<float>>;
     using Spectra = MultiChannel<ComplexVector>;
 
-    explicit FftDomainAlgorithmWrapper (std::string instanceName = {});
+    explicit FftDomainAlgorithmWrapper (std::string nameOfInstance = {});
     ~FftDomainAlgorithmWrapper() override;
 
     using AlgorithmBase::release;

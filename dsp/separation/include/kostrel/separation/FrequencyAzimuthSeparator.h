@@ -41,7 +41,7 @@ class FrequencyAzimuthSeparator : public Algorithm<MultiChannel<ComplexVector>, 
 public:
     using PointInfoList = StereoSeparationIf::PointInfoList;
 
-    explicit FrequencyAzimuthSeparator (std::string instanceName = {});
+    explicit FrequencyAzimuthSeparator (std::string nameOfInstance = {});
     ~FrequencyAzimuthSeparator() override;
 
     /** Restores the default selection and clears the work buffers. */

@@ -20,7 +20,7 @@ class Hopping : public Algorithm<Vector<float>, Vector<float>>,
                 public AlgorithmExtensions::IntroducesLatency
 {
 public:
-    explicit Hopping (std::string instanceName = {});
+    explicit Hopping (std::string nameOfInstance = {});
     ~Hopping() override;
 
     /** Silences the frame. */

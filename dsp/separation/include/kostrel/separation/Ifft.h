@@ -25,7 +25,7 @@ public:
         using FftBase::FftBase;
     };
 
-    explicit Ifft (std::string instanceName = {});
+    explicit Ifft (std::string nameOfInstance = {});
     ~Ifft() override;
 
     /** Exactly the number of bins when prepared, else unbounded. */

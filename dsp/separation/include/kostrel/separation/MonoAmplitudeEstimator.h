@@ -15,7 +15,7 @@ namespace kostrel
 class MonoAmplitudeEstimator : public Algorithm<MultiChannel<Vector<float>>, Vector<float>>
 {
 public:
-    explicit MonoAmplitudeEstimator (std::string instanceName = {});
+    explicit MonoAmplitudeEstimator (std::string nameOfInstance = {});
     ~MonoAmplitudeEstimator() override;
 
     /** Exactly n elements, exactly 2 channels, no layout (n = 0 unless prepared). */

@@ -37,7 +37,7 @@ class PushWrapper : public Algorithm<MultiChannel<Vector<float>>, MultiChannel<V
 public:
     using Buffer = MultiChannel<Vector<float>>;
 
-    explicit PushWrapper (std::string instanceName = {});
+    explicit PushWrapper (std::string nameOfInstance = {});
     ~PushWrapper() override;
 
     using AlgorithmBase::release;
@@ -83,6 +83,7 @@ private:
     Buffer inputBlock;
     Buffer outputBlock;
     int latency = 0;
+    int bufferLatency = 0;
 };
 
 } // namespace kostrel

@@ -53,6 +53,10 @@ public:
     /** 10^(dB / 20), then 1 - that when inverted. */
     float getGain (float azimuth) const noexcept;
 
+    /** getGain() of numValues azimuths at once, equal to it within float rounding; several
+        times faster, for the per-bin work of a whole FFT frame. */
+    void getGains (const float* azimuths, float* gains, int numValues) const noexcept;
+
 private:
     void deriveBands() noexcept;
 

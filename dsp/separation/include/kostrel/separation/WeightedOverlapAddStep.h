@@ -19,7 +19,7 @@ namespace kostrel
 class WeightedOverlapAddStep : public Algorithm<Vector<float>, Vector<float>>
 {
 public:
-    explicit WeightedOverlapAddStep (std::string instanceName = {});
+    explicit WeightedOverlapAddStep (std::string nameOfInstance = {});
     ~WeightedOverlapAddStep() override;
 
     /** Exactly blockSize elements. */

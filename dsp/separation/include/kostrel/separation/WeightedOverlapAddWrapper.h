@@ -30,7 +30,7 @@ class WeightedOverlapAddWrapper : public Algorithm<MultiChannel<Vector<float>>, 
 public:
     using Buffer = MultiChannel<Vector<float>>;
 
-    explicit WeightedOverlapAddWrapper (std::string instanceName = {});
+    explicit WeightedOverlapAddWrapper (std::string nameOfInstance = {});
     ~WeightedOverlapAddWrapper() override;
 
     using AlgorithmBase::release;

@@ -1,0 +1,133 @@
+#include "kostrel/separation/FftBase.h"
+
+#include "FftParameters.h"
+
+#include "kosf/CkosfFFT.h"
+#include "kosf/VectorPrimitiveTable.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+namespace kostrel
+{
+
+namespace
+{
+    [[noreturn]] void refuse() { throw std::runtime_error ("Could not instantiate FFT!"); }
+
+    CkosfFFT_If* createTransform (int blockSize, int zeroPadFactor)
+    {
+        // Sizes whose product does not fit are refused before the vector layer sees them.
+        if (blockSize < 1 || zeroPadFactor < 1
+            || std::int64_t (blockSize) * zeroPadFactor > std::numeric_limits<std::int32_t>::max())
+            refuse();
+
+        CkosfFFT_If* transform = nullptr;
+        const auto status = VectorPrimitiveTable.createFft (&transform, blockSize, zeroPadFactor, CkosfFFT_If::windowZero);
+
+        if (status != kosfStatusOk || transform == nullptr)
+        {
+            if (transform != nullptr)
+                VectorPrimitiveTable.destroyFft (&transform);
+
+            refuse();
+        }
+
+        return transform;
+    }
+
+    float scaleFor (FftNormalizationMethod::Enum method, const Vector<float>& window, int blockSize, int zeroPadFactor)
+    {
+        if (method == FftNormalizationMethod::Amplitude)
+        {
+            float sum = 0.0f;
+
+            for (int i = 0; i < window.size; ++i)
+                sum += window.data[i];
+
+            return 2.0f / sum;
+        }
+
+        if (method == FftNormalizationMethod::Energy)
+        {
+            float rms = 0.0f;
+            VectorPrimitiveTable.rms (window.data, &rms, window.size);
+            const float sumOfSquares = rms * rms * static_cast<float> (window.size);
+            return 2.0f / std::sqrt (sumOfSquares * (static_cast<float> (blockSize) * static_cast<float> (zeroPadFactor)));
+        }
+
+        return 1.0f;
+    }
+} // namespace
+
+FftBase::FftBase (int blockSize, int zeroPadFactor, WindowFunction windowFunctionToUse, FftNormalizationMethod::Enum method)
+    : windowFunction (windowFunctionToUse)
+    , normalizationMethod (method)
+{
+    fft = createTransform (blockSize, zeroPadFactor);
+
+    try
+    {
+        buffer = Vector<float> (fft->fftSize);
+
+        Vector<float> coefficients (blockSize);
+
+        if (windowFunction != nullptr)
+            windowFunction (coefficients);
+
+        scale = scaleFor (method, coefficients, blockSize, zeroPadFactor);
+
+        if (method == FftNormalizationMethod::Amplitude || method == FftNormalizationMethod::Energy)
+            VectorPrimitiveTable.multiplyScalar (coefficients.data, scale, coefficients.size);
+
+        fft->setWindow (coefficients.data);
+        window = Vector<float>::Section (fft->window, 0, fft->blockSize);
+    }
+    catch (...)
+    {
+        VectorPrimitiveTable.destroyFft (&fft);
+        throw;
+    }
+}
+
+FftBase::~FftBase()
+{
+    if (fft != nullptr)
+        VectorPrimitiveTable.destroyFft (&fft);
+}
+
+int FftBase::getBlockSize() const noexcept { return fft->blockSize; }
+int FftBase::getFftSize() const noexcept { return fft->fftSize; }
+int FftBase::getNumBins() const noexcept { return fft->fftSize % 2 == 0 ? fft->fftSize / 2 + 1 : (fft->fftSize + 1) / 2; }
+
+//==============================================================================
+namespace FftParameters
+{
+    const Parameter<int>& blockSize()
+    {
+        static const Parameter<int> descriptor ("blockSize", descriptors::greaterThanZero());
+        return descriptor;
+    }
+
+    const OptionalParameter<int>& zeroPadFactor()
+    {
+        static const OptionalParameter<int> descriptor ("zeroPadFactor", 1, descriptors::greaterThanZero());
+        return descriptor;
+    }
+
+    const Parameter<WindowFunction>& analysisWindow()
+    {
+        static const Parameter<WindowFunction> descriptor ("analysisWindow", descriptors::notTheNullWindow());
+        return descriptor;
+    }
+
+    const OptionalParameter<FftNormalizationMethod::Enum>& normalizationMethod()
+    {
+        static const OptionalParameter<FftNormalizationMethod::Enum> descriptor ("normalizationMethod", FftNormalizationMethod::None);
+        return descriptor;
+    }
+} // namespace FftParameters
+
+} // namespace kostrel

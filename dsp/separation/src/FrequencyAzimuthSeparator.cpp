@@ -1,0 +1,321 @@
+#include "kostrel/separation/FrequencyAzimuthSeparator.h"
+
+#include "Descriptors.h"
+#include "FastMath.h"
+
+#include "kostrel/framework/MultiChannelLayout.h"
+#include "kosf/VectorPrimitiveTable.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace kostrel
+{
+
+namespace
+{
+    using Rectangle = StereoSeparationIf::FrequencyAzimuthRectangle;
+    using PointInfoPointer = const StereoSeparationIf::PointInfoList*;
+
+    const Parameter<ChannelLayoutRef>& layoutParameter()
+    {
+        static const Parameter<ChannelLayoutRef> descriptor (
+            "channelLayout", std::make_unique<IsEqualTo<ChannelLayoutRef>> (ChannelLayoutRef (ChannelLayouts::stereo())));
+        return descriptor;
+    }
+
+    const Parameter<float>& sampleRateParameter()
+    {
+        static const Parameter<float> descriptor ("sampleRate", std::make_unique<IsGreaterThan<float>> (0.0f));
+        return descriptor;
+    }
+
+    const Parameter<int>& fftLengthParameter()
+    {
+        static const Parameter<int> descriptor ("fftLength", descriptors::greaterThanZero());
+        return descriptor;
+    }
+
+    const Parameter<Rectangle>& selectionParameter()
+    {
+        static const Parameter<Rectangle> descriptor ("selection");
+        return descriptor;
+    }
+
+    const Parameter<bool>& invertedParameter()
+    {
+        static const Parameter<bool> descriptor ("selectionShouldBeInverted");
+        return descriptor;
+    }
+
+    const Parameter<float>& attenuationParameter()
+    {
+        static const Parameter<float> descriptor ("attenuationInDb");
+        return descriptor;
+    }
+
+    const Parameter<float>& transitionLengthParameter()
+    {
+        static const Parameter<float> descriptor ("transitionLength");
+        return descriptor;
+    }
+
+    const Parameter<PointInfoPointer>& pointInfosOutput()
+    {
+        static const Parameter<PointInfoPointer> descriptor ("frequencyAndAzimuthPointInfos");
+        return descriptor;
+    }
+
+    Vector<float> zeroedVector (int size)
+    {
+        return size >= 1 ? Vector<float> (size) : Vector<float>();
+    }
+
+    void zero (Vector<float>& vector) noexcept
+    {
+        VectorPrimitiveTable.zero (vector.data, vector.size);
+    }
+
+    bool isWithin (const std::pair<float, float>& range, float x) noexcept
+    {
+        return range.first <= x && x < range.second;
+    }
+
+    /** Each bin of the spectrum times its gain; the phase stays. */
+    void scaleBins (const ComplexVector& input, ComplexVector& output, const float* gains, int numBins) noexcept
+    {
+        const float* in = input.re;
+        float* out = output.re;
+        int k = 0;
+
+        for (; k + 4 <= numBins; k += 4)
+        {
+            const auto g = _mm_loadu_ps (gains + k);
+            _mm_storeu_ps (out + 2 * k, _mm_mul_ps (_mm_loadu_ps (in + 2 * k), _mm_unpacklo_ps (g, g)));
+            _mm_storeu_ps (out + 2 * k + 4, _mm_mul_ps (_mm_loadu_ps (in + 2 * k + 4), _mm_unpackhi_ps (g, g)));
+        }
+
+        for (; k < numBins; ++k)
+        {
+            out[2 * k] = in[2 * k] * gains[k];
+            out[2 * k + 1] = in[2 * k + 1] * gains[k];
+        }
+    }
+} // namespace
+
+FrequencyAzimuthSeparator::FrequencyAzimuthSeparator (std::string nameOfInstance)
+    : Algorithm ("FrequencyAzimuthSeparator", std::move (nameOfInstance))
+{
+    addChild (&azimuthEstimator, LinkOptions { false, false });
+    addChild (&amplitudeEstimator, LinkOptions { false, false });
+
+    declareParameter (layoutParameter());
+    declareParameter (sampleRateParameter());
+    declareParameter (fftLengthParameter());
+    declareRuntimeParameter (selectionParameter());
+    declareRuntimeParameter (invertedParameter());
+    declareRuntimeParameter (attenuationParameter());
+    declareRuntimeParameter (transitionLengthParameter());
+    declareAuxOutput (pointInfosOutput());
+}
+
+FrequencyAzimuthSeparator::~FrequencyAzimuthSeparator() = default;
+
+//==============================================================================
+ParameterMap FrequencyAzimuthSeparator::amplitudeEstimatorParameters (const ParameterMap& parameters) const
+{
+    const int fftLength = fftLengthParameter().get (parameters, this);
+    return { { "magnitudeVectorLength", any (fftLength / 2 + 1) } };
+}
+
+Result FrequencyAzimuthSeparator::checkChildParameters (const ParameterMap& parameters, AlgorithmBase& child) const
+{
+    if (&child != &amplitudeEstimator)
+        return Algorithm::checkChildParameters (parameters, child);
+
+    // A missing or refused "fftLength" is reported by this separator's own check.
+    if (! fftLengthParameter().check (parameters, this).isOk())
+        return Result (true);
+
+    return child.checkPrepare (amplitudeEstimatorParameters (parameters));
+}
+
+void FrequencyAzimuthSeparator::prepareChild (const ParameterMap& parameters, AlgorithmBase& child)
+{
+    if (&child != &amplitudeEstimator)
+    {
+        Algorithm::prepareChild (parameters, child);
+        return;
+    }
+
+    child.prepare (amplitudeEstimatorParameters (parameters), true);
+}
+
+void FrequencyAzimuthSeparator::prepareImpl (const ParameterMap& parameters)
+{
+    const float newSampleRate = sampleRateParameter().get (parameters, this);
+    const int fftLength = fftLengthParameter().get (parameters, this);
+    const int newNumBins = fftLength / 2 + 1;
+
+    magnitudes.setLayout (ChannelLayouts::stereo());
+    magnitudes.allocate (NumElementsSpecification::fixed (newNumBins));
+
+    azimuths = Vector<float>();
+    amplitudes = Vector<float>();
+    weightedAmplitudes = Vector<float>();
+    azimuths = zeroedVector (newNumBins);
+    amplitudes = zeroedVector (newNumBins);
+    weightedAmplitudes = zeroedVector (newNumBins);
+
+    binFrequencies = zeroedVector (newNumBins);
+
+    for (int i = 0; i < newNumBins; ++i)
+        binFrequencies.data[i] = static_cast<float> (i);
+
+    VectorPrimitiveTable.multiplyScalar (binFrequencies.data, newSampleRate / static_cast<float> (fftLength), newNumBins);
+
+    pointInfos.assign (static_cast<std::size_t> (newNumBins), StereoSeparationIf::FrequencyAzimuthPointInfo {});
+    gains = zeroedVector (newNumBins);
+
+    sampleRate = newSampleRate;
+    numBins = newNumBins;
+}
+
+void FrequencyAzimuthSeparator::reset()
+{
+    zero (azimuths);
+    zero (amplitudes);
+    zero (weightedAmplitudes);
+    zero (gains);
+
+    frequencyRange = { 0.0f, std::max (sampleRate * 0.5f, 0.0f) };
+    inverted = false;
+    gainCurve = SelectionGainCurve ({ -1.0f, 1.0f }, 20.0f, 0.5f, false);
+}
+
+void FrequencyAzimuthSeparator::resetImpl()
+{
+    azimuths = Vector<float>();
+    amplitudes = Vector<float>();
+    binFrequencies = Vector<float>();
+    gains = Vector<float>();
+    zero (weightedAmplitudes);
+
+    magnitudes.setLayout (ChannelLayouts::empty());
+    magnitudes.allocate (NumElementsSpecification::fixed (0));
+}
+
+FrequencyAzimuthSeparator::InputSpecification FrequencyAzimuthSeparator::inputSpecification() const
+{
+    return InputSpecification (ChannelLayouts::stereo(), NumElementsSpecification::fixed (numBins));
+}
+
+FrequencyAzimuthSeparator::OutputSpecification FrequencyAzimuthSeparator::outputSpecification() const
+{
+    return inputSpecification();
+}
+
+//==============================================================================
+void FrequencyAzimuthSeparator::applySelection (const Rectangle& selection)
+{
+    const float fLo = selection.m_FrequencyRange.min;
+    const float fHi = selection.m_FrequencyRange.max;
+    const float aL = selection.m_AzimuthRange.min;
+    const float aR = selection.m_AzimuthRange.max;
+
+    // Written so that a NaN bound fails the test too: it lies within no range.
+    if (! (fLo >= 0.0f) || ! (fHi <= sampleRate * 0.5f))
+        throw std::invalid_argument ("m_FrequencyRange must lie entirely within [0, sampleRate/2]");
+
+    if (! (aL >= -1.0f) || ! (aR <= 1.0f))
+        throw std::invalid_argument ("m_AzimuthRange must lie entirely within [-1, 1]");
+
+    gainCurve.setRange ({ aL, std::max (aL, aR) });
+    frequencyRange = { fLo, std::max (fLo, fHi) };
+}
+
+ResultWithFlag FrequencyAzimuthSeparator::setParameterImpl (const std::string& parameterName, const any& value)
+{
+    if (parameterName == selectionParameter().getName())
+        applySelection (value.get<Rectangle>());
+    else if (parameterName == invertedParameter().getName())
+    {
+        const bool shouldBeInverted = value.get<bool>();
+        gainCurve.setInverted (shouldBeInverted);
+        inverted = shouldBeInverted;
+    }
+    else if (parameterName == attenuationParameter().getName())
+        gainCurve.setAttenuationInDb (value.get<float>());
+    else if (parameterName == transitionLengthParameter().getName())
+        gainCurve.setTransitionLength (value.get<float>());
+    else
+        return ResultWithFlag (true);
+
+    return ResultWithFlag (Result (true), true);
+}
+
+any FrequencyAzimuthSeparator::computeAuxOutputImpl (const std::string& outputName)
+{
+    if (outputName != pointInfosOutput().getName())
+        return {};
+
+    const auto azimuthRange = gainCurve.getRange();
+    const auto count = std::min (static_cast<int> (pointInfos.size()), numBins);
+
+    for (int i = 0; i < count; ++i)
+    {
+        const float frequency = binFrequencies.data[i];
+        const float azimuth = azimuths.data[i];
+        pointInfos[static_cast<std::size_t> (i)] = { frequency, azimuth,
+                                                     isWithin (azimuthRange, azimuth) && isWithin (frequencyRange, frequency),
+                                                     amplitudes.data[i] };
+    }
+
+    return any (static_cast<PointInfoPointer> (&pointInfos));
+}
+
+//==============================================================================
+void FrequencyAzimuthSeparator::computeGains() noexcept
+{
+    // The bin frequencies rise with the index, so the selected ones form one run.
+    const auto* first = binFrequencies.data;
+    const auto* last = first + numBins;
+    const auto* runStart = std::partition_point (first, last, [this] (float f) { return ! (f >= frequencyRange.first); });
+    const auto* runEnd = std::partition_point (runStart, last, [this] (float f) { return f < frequencyRange.second; });
+    const auto begin = static_cast<int> (runStart - first);
+    const auto end = static_cast<int> (runEnd - first);
+
+    const float outside = inverted ? 1.0f : 0.0f;
+    std::fill (gains.data, gains.data + begin, outside);
+    std::fill (gains.data + end, gains.data + numBins, outside);
+    gainCurve.getGains (azimuths.data + begin, gains.data + begin, end - begin);
+
+    std::copy (amplitudes.data, amplitudes.data + numBins, weightedAmplitudes.data);
+    VectorPrimitiveTable.multiply (weightedAmplitudes.data, gains.data, numBins);
+}
+
+void FrequencyAzimuthSeparator::processImpl (const MultiChannel<ComplexVector>& input, MultiChannel<ComplexVector>& output)
+{
+    for (int c = 0; c < 2; ++c)
+    {
+        auto magnitudesOfChannel = magnitudes.channel (c);
+        input.channel (c).magnitudes (magnitudesOfChannel);
+    }
+
+    azimuthEstimator.process (magnitudes, azimuths);
+    amplitudeEstimator.process (magnitudes, amplitudes);
+
+    computeGains();
+
+    // Rebuilding each channel from cos/sin of the bin's azimuth angle times the weighted
+    // combined magnitude gives back |L| g and |R| g, and the phases are the input's: the
+    // same as scaling every bin by its gain, without the transcendental functions.
+    for (int c = 0; c < 2; ++c)
+    {
+        const auto in = input.channel (c);
+        auto out = output.channel (c);
+        scaleBins (in, out, gains.data, std::min (numBins, std::min (in.numBins, out.numBins)));
+    }
+}
+
+} // namespace kostrel

@@ -1,0 +1,220 @@
+#include "kostrel/separation/WeightedOverlapAddWrapper.h"
+
+#include "Descriptors.h"
+
+#include "kostrel/separation/Hopping.h"
+#include "kostrel/separation/WeightedOverlapAddStep.h"
+
+#include "kosf/VectorPrimitiveTable.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace kostrel
+{
+
+namespace
+{
+    const Parameter<ChannelLayoutRef>& layoutParameter()
+    {
+        static const Parameter<ChannelLayoutRef> descriptor ("channelLayout", descriptors::layoutWithChannels());
+        return descriptor;
+    }
+
+    const Parameter<int>& blockSizeParameter()
+    {
+        static const Parameter<int> descriptor ("blockSize", descriptors::greaterThanZero());
+        return descriptor;
+    }
+
+    const Parameter<int>& hopSizeParameter()
+    {
+        static const Parameter<int> descriptor ("hopSize", descriptors::greaterThanZero());
+        return descriptor;
+    }
+
+    const Parameter<WindowFunction>& analysisWindowParameter()
+    {
+        static const Parameter<WindowFunction> descriptor ("analysisWindow", descriptors::notTheNullWindow());
+        return descriptor;
+    }
+
+    const Parameter<WindowFunction>& synthesisWindowParameter()
+    {
+        static const Parameter<WindowFunction> descriptor ("synthesisWindow", descriptors::notTheNullWindow());
+        return descriptor;
+    }
+
+    /** One new channel algorithm per channel, handed over with ownership. */
+    template <typename ChannelAlgorithm>
+    void installPerChannel (MultiMonoAlgorithmWrapper<Vector<float>, Vector<float>>& wrapper, int numChannels)
+    {
+        std::vector<std::unique_ptr<ChannelAlgorithm>> made;
+        std::vector<Algorithm<Vector<float>, Vector<float>>*> algorithms;
+
+        for (int i = 0; i < numChannels; ++i)
+        {
+            made.push_back (std::make_unique<ChannelAlgorithm> (std::string()));
+            algorithms.push_back (made.back().get());
+        }
+
+        wrapper.setAlgorithms (algorithms, true);
+
+        for (auto& algorithm : made)
+            algorithm.release();
+    }
+
+    /** Copies the entry the descriptor's scoped look-up finds to the plain name. */
+    template <typename T>
+    void copyAsPlain (ParameterMap& to, const ParameterMap& from, const TypedParameterBase<T>& descriptor, const AlgorithmBase& reader)
+    {
+        const auto found = findTypedParameter<T> (from, descriptor.getName(), &reader);
+
+        if (found != from.end())
+            to[descriptor.getName()] = found->second;
+    }
+} // namespace
+
+WeightedOverlapAddWrapper::WeightedOverlapAddWrapper (std::string nameOfInstance)
+    : Algorithm ("WeightedOverlapAddWrapper", std::move (nameOfInstance))
+    , AlgorithmWrapper (static_cast<AlgorithmBase&> (*this))
+    , hopping ("hopping")
+    , overlapAdd ("overlapAdd")
+{
+    // The wrapped algorithm comes after the two per-channel stages.
+    childIndex = -1;
+
+    addChild (&hopping);
+    addChild (&overlapAdd);
+
+    declareParameter (layoutParameter());
+    declareParameter (blockSizeParameter());
+    declareParameter (hopSizeParameter());
+    declareParameter (analysisWindowParameter());
+    declareParameter (synthesisWindowParameter());
+}
+
+WeightedOverlapAddWrapper::~WeightedOverlapAddWrapper()
+{
+    AlgorithmWrapper::release();
+}
+
+//==============================================================================
+ParameterMap WeightedOverlapAddWrapper::stepParameters (const ParameterMap& parameters) const
+{
+    // Whatever is missing or of the wrong type is left for the step's own check to name.
+    ParameterMap step;
+    copyAsPlain (step, parameters, layoutParameter(), *this);
+    copyAsPlain (step, parameters, blockSizeParameter(), *this);
+    copyAsPlain (step, parameters, hopSizeParameter(), *this);
+    copyAsPlain (step, parameters, analysisWindowParameter(), *this);
+    copyAsPlain (step, parameters, synthesisWindowParameter(), *this);
+    return step;
+}
+
+Result WeightedOverlapAddWrapper::checkParameters (const ParameterMap&) const
+{
+    if (getAlgorithm() == nullptr)
+        return Result (false, "no algorithm was set");
+
+    return Result (true);
+}
+
+Result WeightedOverlapAddWrapper::checkChildParameters (const ParameterMap& parameters, AlgorithmBase& child) const
+{
+    if (&child == &hopping)
+        return Hopping().checkPrepare (parameters);
+
+    if (&child == &overlapAdd)
+        return WeightedOverlapAddStep().checkPrepare (stepParameters (parameters));
+
+    return Algorithm::checkChildParameters (parameters, child);
+}
+
+void WeightedOverlapAddWrapper::prepareChild (const ParameterMap& parameters, AlgorithmBase& child)
+{
+    if (&child == &hopping)
+    {
+        installPerChannel<Hopping> (hopping, layoutParameter().get (parameters, this).get().getNumChannels());
+        hopping.prepare (parameters, true);
+        return;
+    }
+
+    if (&child == &overlapAdd)
+    {
+        installPerChannel<WeightedOverlapAddStep> (overlapAdd, layoutParameter().get (parameters, this).get().getNumChannels());
+        overlapAdd.prepare (stepParameters (parameters), true);
+        return;
+    }
+
+    Algorithm::prepareChild (parameters, child);
+}
+
+void WeightedOverlapAddWrapper::prepareImpl (const ParameterMap& parameters)
+{
+    const auto& layout = layoutParameter().get (parameters, this).get();
+    const int blockSize = blockSizeParameter().get (parameters, this);
+    const auto window = analysisWindowParameter().get (parameters, this);
+
+    requireAlgorithm();
+    const Specification<Buffer> own (layout, NumElementsSpecification::fixed (blockSize));
+
+    auto input = getAlgorithm()->inputSpecification();
+    input.intersect (own);
+    auto output = getAlgorithm()->outputSpecification();
+    output.intersect (own);
+
+    frames.setLayout (input.getLayout());
+    frames.allocate (input.numElements);
+    processedFrames.setLayout (output.getLayout());
+    processedFrames.allocate (output.numElements);
+
+    analysisWindow = Vector<float>();
+    analysisWindow = Vector<float> (blockSize);
+    window (analysisWindow);
+}
+
+//==============================================================================
+WeightedOverlapAddWrapper::InputSpecification WeightedOverlapAddWrapper::maxInputSpecification() const
+{
+    return hopping.maxInputSpecification();
+}
+
+WeightedOverlapAddWrapper::InputSpecification WeightedOverlapAddWrapper::inputSpecification() const
+{
+    return hopping.inputSpecification();
+}
+
+WeightedOverlapAddWrapper::OutputSpecification WeightedOverlapAddWrapper::maxOutputSpecification() const
+{
+    return overlapAdd.maxOutputSpecification();
+}
+
+WeightedOverlapAddWrapper::OutputSpecification WeightedOverlapAddWrapper::outputSpecification() const
+{
+    return overlapAdd.outputSpecification();
+}
+
+int WeightedOverlapAddWrapper::getLatency() const
+{
+    requireAlgorithm();
+    return hopping.getLatency() + getAlgorithmLatency (*getAlgorithm());
+}
+
+void WeightedOverlapAddWrapper::processImpl (const Buffer& input, Buffer& output)
+{
+    hopping.process (input, frames);
+
+    for (int c = 0; c < frames.getNumChannels(); ++c)
+    {
+        const auto frame = frames.channel (c);
+        VectorPrimitiveTable.multiply (frame.data, analysisWindow.data, std::min (frame.size, analysisWindow.size));
+    }
+
+    requireAlgorithm();
+    getAlgorithm()->process (frames, processedFrames);
+    overlapAdd.process (processedFrames, output);
+}
+
+} // namespace kostrel
