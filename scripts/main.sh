@@ -4,4 +4,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh release
-./build/release/tools/tova-probe
+./build/release/tools/tova-probe/tova-probe
