@@ -1,9 +1,9 @@
 #include "kit/ComponentQuery.h"
 
 #if defined(__GNUG__)
-    #include <cxxabi.h>
-    #include <cstdlib>
-    #include <memory>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
 #endif
 
 namespace kostrel

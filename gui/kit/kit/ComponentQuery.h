@@ -7,19 +7,19 @@
 namespace kostrel
 {
 /** Selector tokens of a component query path. */
-extern const juce::String anyChildSelector;   ///< "*": any child
-extern const juce::String anyDepthSelector;   ///< "**": zero or more levels
-extern const juce::String negationPrefix;     ///< "!": matches what the rest does not
+extern const juce::String anyChildSelector; ///< "*": any child
+extern const juce::String anyDepthSelector; ///< "**": zero or more levels
+extern const juce::String negationPrefix;   ///< "!": matches what the rest does not
 
 /** How a selector (or a component's selector text) identifies a component. */
 struct SelectorKind
 {
     enum
     {
-        type = 0,      ///< "[" + most derived class name + "]"
-        name = 1,      ///< "{" + component name + "}"
-        id = 2,        ///< the component ID as it is
-        automatic = 3  ///< id if set, else name if set, else type
+        type = 0,     ///< "[" + most derived class name + "]"
+        name = 1,     ///< "{" + component name + "}"
+        id = 2,       ///< the component ID as it is
+        automatic = 3 ///< id if set, else name if set, else type
     };
 };
 

@@ -37,16 +37,16 @@ void fillEdgeGradient (juce::Graphics& g, const juce::Path& shape, int edge, flo
     switch (edge)
     {
         case DrawHelpers::leftEdge:
-            fillWithLinearGradient (g, shape, from, { 0.0f, 0.0f }, to, { bounds.getX() + size, 0.0f });
+            fillWithLinearGradient (g, shape, from, {0.0f, 0.0f}, to, {bounds.getX() + size, 0.0f});
             break;
         case DrawHelpers::rightEdge:
-            fillWithLinearGradient (g, shape, from, { bounds.getWidth(), 0.0f }, to, { bounds.getWidth() - size, 0.0f });
+            fillWithLinearGradient (g, shape, from, {bounds.getWidth(), 0.0f}, to, {bounds.getWidth() - size, 0.0f});
             break;
         case DrawHelpers::topEdge:
-            fillWithLinearGradient (g, shape, from, { 0.0f, 0.0f }, to, { 0.0f, bounds.getY() + size });
+            fillWithLinearGradient (g, shape, from, {0.0f, 0.0f}, to, {0.0f, bounds.getY() + size});
             break;
         case DrawHelpers::bottomEdge:
-            fillWithLinearGradient (g, shape, from, { 0.0f, bounds.getHeight() }, to, { 0.0f, bounds.getHeight() - size });
+            fillWithLinearGradient (g, shape, from, {0.0f, bounds.getHeight()}, to, {0.0f, bounds.getHeight() - size});
             break;
         default:
             break;
@@ -72,7 +72,7 @@ DrawHelpers::DrawHelpers (const Configuration& baseConfiguration)
 }
 
 DrawHelpers::DrawHelpers()
-    : DrawHelpers (Configuration {})
+    : DrawHelpers (Configuration{})
 {
 }
 
@@ -102,7 +102,8 @@ DrawHelpers::State DrawHelpers::getState (bool enabled) const
 juce::Path DrawHelpers::createShape (juce::Rectangle<float> area, int connectedEdgeFlags, bool enabled) const
 {
     const auto cornerSize = getState (enabled).cornerSize;
-    const auto isFree = [connectedEdgeFlags] (int edges) { return (connectedEdgeFlags & edges) == 0; };
+    const auto isFree = [connectedEdgeFlags] (int edges)
+    { return (connectedEdgeFlags & edges) == 0; };
 
     juce::Path shape;
     shape.addRoundedRectangle (area.getX(), area.getY(), area.getWidth(), area.getHeight(), cornerSize, cornerSize,
@@ -268,13 +269,13 @@ juce::Path DrawHelpers::createTextPath (const juce::String& text, const juce::Fo
 void DrawHelpers::drawImageHalved (juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> area)
 {
     // An empty area would never be fitted, however often the image is halved.
-    if (! image.isValid() || area.isEmpty())
+    if (!image.isValid() || area.isEmpty())
         return;
 
     auto size = image.getBounds();
 
     while (size.getWidth() > area.getWidth() || size.getHeight() > area.getHeight())
-        size = { size.getX() / 2, size.getY() / 2, size.getWidth() / 2, size.getHeight() / 2 };
+        size = {size.getX() / 2, size.getY() / 2, size.getWidth() / 2, size.getHeight() / 2};
 
     const auto centre = area.getCentre();
     const juce::Rectangle<int> target (centre.x - size.getWidth() / 2, centre.y - size.getHeight() / 2,

@@ -24,13 +24,13 @@ public:
     struct State
     {
         juce::Colour fill;
-        juce::Colour topShade;            ///< along the top edge (and a bottom edge where asked)
-        juce::Colour sideShade;           ///< along the left and right edges
+        juce::Colour topShade;  ///< along the top edge (and a bottom edge where asked)
+        juce::Colour sideShade; ///< along the left and right edges
         juce::Colour outline;
-        juce::Colour outlineHighlighted;  ///< mouse over, popup open
+        juce::Colour outlineHighlighted; ///< mouse over, popup open
         juce::Colour outlineToggled;
         float cornerSize = 0.0f;
-        float shadeSize = 0.0f;           ///< depth of each shade in pixels
+        float shadeSize = 0.0f; ///< depth of each shade in pixels
         float outlineThickness = 0.0f;
     };
 

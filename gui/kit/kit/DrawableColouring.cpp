@@ -8,12 +8,12 @@ namespace kostrel
 static bool isVisible (const juce::FillType& fill)
 {
     if (fill.isGradient())
-        return ! fill.gradient->isInvisible();
+        return !fill.gradient->isInvisible();
 
     if (fill.isTiledImage())
         return true;
 
-    return ! fill.colour.isTransparent();
+    return !fill.colour.isTransparent();
 }
 
 void setDrawableColour (juce::Drawable* root, juce::Colour colour)
@@ -28,8 +28,8 @@ void setDrawableColour (juce::Drawable* root, juce::Colour colour)
 
     // Type selectors match exact classes, so both the base shape class and the path class
     // that the SVG reader creates are asked for.
-    shapes.addArray (findComponentsByPath ({ anyDepthSelector, makeTypeSelector<juce::DrawableShape>() }, root));
-    shapes.addArray (findComponentsByPath ({ anyDepthSelector, makeTypeSelector<juce::DrawablePath>() }, root));
+    shapes.addArray (findComponentsByPath ({anyDepthSelector, makeTypeSelector<juce::DrawableShape>()}, root));
+    shapes.addArray (findComponentsByPath ({anyDepthSelector, makeTypeSelector<juce::DrawablePath>()}, root));
 
     const juce::FillType plain (colour);
 
@@ -56,7 +56,7 @@ void addDropShadowsToPaths (juce::Component* root, const juce::DropShadow& shado
     if (dynamic_cast<juce::DrawableComposite*> (root) == nullptr)
         return;
 
-    const auto paths = findComponentsByPath ({ anyDepthSelector, makeTypeSelector<juce::DrawablePath>() }, root);
+    const auto paths = findComponentsByPath ({anyDepthSelector, makeTypeSelector<juce::DrawablePath>()}, root);
 
     for (auto* component : paths)
     {

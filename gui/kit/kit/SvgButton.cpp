@@ -98,14 +98,36 @@ juce::Rectangle<float> SvgButton::getImageBounds() const
 
     switch (parameters.justification)
     {
-        case juce::Justification::topLeft:      dx = left;  dy = top; break;
-        case juce::Justification::topRight:     dx = right; dy = top; break;
-        case juce::Justification::bottomLeft:   dx = left;  dy = bottom; break;
-        case juce::Justification::bottomRight:  dx = right; dy = bottom; break;
-        case juce::Justification::centredLeft:  dx = std::trunc (left);    dy = std::trunc (centreY); break;
-        case juce::Justification::centredRight: dx = std::trunc (right);   dy = std::trunc (centreY); break;
-        case juce::Justification::centred:      dx = std::trunc (centreX); dy = std::trunc (centreY); break;
-        default: break;
+        case juce::Justification::topLeft:
+            dx = left;
+            dy = top;
+            break;
+        case juce::Justification::topRight:
+            dx = right;
+            dy = top;
+            break;
+        case juce::Justification::bottomLeft:
+            dx = left;
+            dy = bottom;
+            break;
+        case juce::Justification::bottomRight:
+            dx = right;
+            dy = bottom;
+            break;
+        case juce::Justification::centredLeft:
+            dx = std::trunc (left);
+            dy = std::trunc (centreY);
+            break;
+        case juce::Justification::centredRight:
+            dx = std::trunc (right);
+            dy = std::trunc (centreY);
+            break;
+        case juce::Justification::centred:
+            dx = std::trunc (centreX);
+            dy = std::trunc (centreY);
+            break;
+        default:
+            break;
     }
 
     return bounds.translated (dx, dy);

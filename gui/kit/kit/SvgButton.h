@@ -30,12 +30,12 @@ public:
         Parameters (const juce::String& nameToUse, const char* normalSvgText, const juce::DropShadow& shadowToUse);
 
         juce::String name;
-        const char* normalSvg = nullptr;   ///< NUL-terminated; null: no image
-        const char* secondSvg = nullptr;   ///< NUL-terminated; null: none
-        int normalColourId = -1;           ///< negative keeps the SVG's own colours
+        const char* normalSvg = nullptr; ///< NUL-terminated; null: no image
+        const char* secondSvg = nullptr; ///< NUL-terminated; null: none
+        int normalColourId = -1;         ///< negative keeps the SVG's own colours
         int secondColourId = -1;
-        juce::DropShadow shadow { juce::Colour(), 1, {} }; ///< a transparent colour means no shadow
-        bool secondIsOverImage = false;    ///< true: hover/pressed image; false: toggled-on image
+        juce::DropShadow shadow{juce::Colour(), 1, {}}; ///< a transparent colour means no shadow
+        bool secondIsOverImage = false;                 ///< true: hover/pressed image; false: toggled-on image
         int justification = juce::Justification::centred;
     };
 

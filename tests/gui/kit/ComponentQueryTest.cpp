@@ -56,9 +56,7 @@ struct NamedTree : ::testing::Test
 
     juce::StringArray namesOf (const juce::Array<juce::Component*>& found)
     {
-        const std::map<juce::Component*, juce::String> labels { { &root, "root" }, { &a, "a" }, { &a1, "a1" },
-                                                                { &a2, "a2" }, { &a21, "a21" }, { &b, "b" },
-                                                                { &b1, "b1" }, { &b11, "b11" }, { &c, "c" } };
+        const std::map<juce::Component*, juce::String> labels{{&root, "root"}, {&a, "a"}, {&a1, "a1"}, {&a2, "a2"}, {&a21, "a21"}, {&b, "b"}, {&b1, "b1"}, {&b11, "b11"}, {&c, "c"}};
         juce::StringArray names;
 
         for (auto* component : found)
@@ -70,12 +68,16 @@ struct NamedTree : ::testing::Test
 
 TEST (SelectorKind, IsReadFromTheFirstCharacterAfterAnyNegation)
 {
-    const std::vector<std::pair<const char*, int>> cases {
-        { "[Panel]", kostrel::SelectorKind::type }, { "{a}", kostrel::SelectorKind::name },
-        { "idA", kostrel::SelectorKind::id },       { "", kostrel::SelectorKind::id },
-        { "!{a}", kostrel::SelectorKind::name },    { "!!![x]", kostrel::SelectorKind::type },
-        { "!", kostrel::SelectorKind::id },         { "!*", kostrel::SelectorKind::id },
-        { "x[y]", kostrel::SelectorKind::id },
+    const std::vector<std::pair<const char*, int>> cases{
+        {"[Panel]", kostrel::SelectorKind::type},
+        {"{a}", kostrel::SelectorKind::name},
+        {"idA", kostrel::SelectorKind::id},
+        {"", kostrel::SelectorKind::id},
+        {"!{a}", kostrel::SelectorKind::name},
+        {"!!![x]", kostrel::SelectorKind::type},
+        {"!", kostrel::SelectorKind::id},
+        {"!*", kostrel::SelectorKind::id},
+        {"x[y]", kostrel::SelectorKind::id},
     };
 
     for (const auto& [selector, kind] : cases)
@@ -94,12 +96,16 @@ TEST_F (NamedTree, ComponentSelectorTextFollowsTheKind)
         juce::String expected;
     };
 
-    const std::vector<Case> cases {
-        { &a, kostrel::SelectorKind::type, panelType }, { &a, kostrel::SelectorKind::name, "{a}" },
-        { &a, kostrel::SelectorKind::id, "idA" },       { &a, kostrel::SelectorKind::automatic, "idA" },
-        { &b, kostrel::SelectorKind::automatic, "{b}" }, { &c, kostrel::SelectorKind::automatic, plainType },
-        { &c, kostrel::SelectorKind::name, "{}" },      { &a, 7, panelType },
-        { &a, -1, panelType },
+    const std::vector<Case> cases{
+        {&a, kostrel::SelectorKind::type, panelType},
+        {&a, kostrel::SelectorKind::name, "{a}"},
+        {&a, kostrel::SelectorKind::id, "idA"},
+        {&a, kostrel::SelectorKind::automatic, "idA"},
+        {&b, kostrel::SelectorKind::automatic, "{b}"},
+        {&c, kostrel::SelectorKind::automatic, plainType},
+        {&c, kostrel::SelectorKind::name, "{}"},
+        {&a, 7, panelType},
+        {&a, -1, panelType},
     };
 
     for (const auto& test : cases)
@@ -118,28 +124,28 @@ TEST_F (NamedTree, SingleSelectorsMatchExactlyAndCaseSensitively)
         bool matches;
     };
 
-    const std::vector<Case> cases {
-        { "", &a, false },
-        { "*", &a, true },
-        { "**", &c, true },
-        { "{a}", &a, true },
-        { "{A}", &a, false },
-        { "idA", &a, true },
-        { "ida", &a, false },
-        { "a", &a, false }, // plain text is an ID, not a name
-        { "!{a}", &a, false },
-        { "!{x}", &a, true },
-        { "!!{x}", &a, true },
-        { "!!{a}", &a, false },
-        { "!*", &a, true }, // not a wildcard: an ID other than "*"
-        { "{}", &c, true },
-        { "{}", &a, false },
-        { kostrel::makeTypeSelector<Panel>(), &a, true },
-        { kostrel::makeTypeSelector<Panel>(), &a1, false },
-        { kostrel::makeTypeSelector<juce::Component>(), &a, false }, // base classes never match
-        { kostrel::makeTypeSelector<juce::Component>(), &c, true },
-        { "!" + kostrel::makeTypeSelector<Leaf>(), &a, true },
-        { "!" + kostrel::makeTypeSelector<Leaf>(), &a1, false },
+    const std::vector<Case> cases{
+        {"", &a, false},
+        {"*", &a, true},
+        {"**", &c, true},
+        {"{a}", &a, true},
+        {"{A}", &a, false},
+        {"idA", &a, true},
+        {"ida", &a, false},
+        {"a", &a, false}, // plain text is an ID, not a name
+        {"!{a}", &a, false},
+        {"!{x}", &a, true},
+        {"!!{x}", &a, true},
+        {"!!{a}", &a, false},
+        {"!*", &a, true}, // not a wildcard: an ID other than "*"
+        {"{}", &c, true},
+        {"{}", &a, false},
+        {kostrel::makeTypeSelector<Panel>(), &a, true},
+        {kostrel::makeTypeSelector<Panel>(), &a1, false},
+        {kostrel::makeTypeSelector<juce::Component>(), &a, false}, // base classes never match
+        {kostrel::makeTypeSelector<juce::Component>(), &c, true},
+        {"!" + kostrel::makeTypeSelector<Leaf>(), &a, true},
+        {"!" + kostrel::makeTypeSelector<Leaf>(), &a1, false},
     };
 
     for (const auto& test : cases)
@@ -167,24 +173,24 @@ TEST_F (NamedTree, PathsWalkInTheDocumentedOrder)
         juce::StringArray expected;
     };
 
-    const std::vector<Case> cases {
-        { {}, { "root" } },
-        { { "*" }, { "a", "b", "c" } },
+    const std::vector<Case> cases{
+        {{}, {"root"}},
+        {{"*"}, {"a", "b", "c"}},
         // Children first, then, child by child, that child's descendants in the same manner.
-        { { "**" }, { "a", "b", "c", "a1", "a2", "a21", "b1", "b11" } },
-        { { "**", "*" }, { "a", "b", "c" } },
-        { { "**", "**" }, { "a", "b", "c" } },
-        { { "{a}", "*" }, { "a1", "a2" } },
-        { { "idA", "{other}", "*" }, { "a21" } },
+        {{"**"}, {"a", "b", "c", "a1", "a2", "a21", "b1", "b11"}},
+        {{"**", "*"}, {"a", "b", "c"}},
+        {{"**", "**"}, {"a", "b", "c"}},
+        {{"{a}", "*"}, {"a1", "a2"}},
+        {{"idA", "{other}", "*"}, {"a21"}},
         // The descent stops at a match: b11 lies inside the match b1 and is not returned.
-        { { "**", leaf }, { "a1", "a21", "b1" } },
-        { { "**", leaf, "*" }, { "b11" } },
-        { { "**", leafType }, { "a1", "a2", "b11" } },
-        { { "{b}", "**", leafType }, { "b11" } },
-        { { "**", "!" + leafType }, { "a", "b", "c" } },
-        { { "{nothing}", "**" }, {} },
-        { { "*", "{nothing}" }, {} },
-        { { "" }, {} },
+        {{"**", leaf}, {"a1", "a21", "b1"}},
+        {{"**", leaf, "*"}, {"b11"}},
+        {{"**", leafType}, {"a1", "a2", "b11"}},
+        {{"{b}", "**", leafType}, {"b11"}},
+        {{"**", "!" + leafType}, {"a", "b", "c"}},
+        {{"{nothing}", "**"}, {}},
+        {{"*", "{nothing}"}, {}},
+        {{""}, {}},
     };
 
     for (const auto& test : cases)
@@ -199,7 +205,7 @@ TEST_F (NamedTree, PathsWalkInTheDocumentedOrder)
 TEST_F (NamedTree, NoStartGivesNothing)
 {
     EXPECT_TRUE (findComponentsByPath ({}, nullptr).isEmpty());
-    EXPECT_TRUE (findComponentsByPath ({ "**" }, nullptr).isEmpty());
+    EXPECT_TRUE (findComponentsByPath ({"**"}, nullptr).isEmpty());
 }
 
 TEST (TypeSelector, CanBeWrittenByHand)
@@ -209,7 +215,7 @@ TEST (TypeSelector, CanBeWrittenByHand)
     parent.addChildComponent (path);
 
     EXPECT_EQ (kostrel::makeTypeSelector<juce::DrawablePath>(), "[juce::DrawablePath]");
-    EXPECT_EQ (findComponentsByPath ({ "[juce::DrawablePath]" }, &parent), juce::Array<juce::Component*> { &path });
+    EXPECT_EQ (findComponentsByPath ({"[juce::DrawablePath]"}, &parent), juce::Array<juce::Component*>{&path});
 }
 
 TEST (ComponentQueryOnSvg, FindsEveryPathShapeAtAnyDepthAndNoGroup)
@@ -227,7 +233,7 @@ TEST (ComponentQueryOnSvg, FindsEveryPathShapeAtAnyDepthAndNoGroup)
     auto drawable = juce::Drawable::createFromSVG (*svg);
     ASSERT_NE (drawable, nullptr);
 
-    const auto found = findComponentsByPath ({ kostrel::anyDepthSelector, kostrel::makeTypeSelector<juce::DrawablePath>() },
+    const auto found = findComponentsByPath ({kostrel::anyDepthSelector, kostrel::makeTypeSelector<juce::DrawablePath>()},
                                              drawable.get());
 
     juce::StringArray ids;
@@ -235,6 +241,6 @@ TEST (ComponentQueryOnSvg, FindsEveryPathShapeAtAnyDepthAndNoGroup)
         ids.add (component->getComponentID());
 
     // The root's own paths first, then what the group holds, level by level.
-    EXPECT_EQ (ids, juce::StringArray ({ "p1", "p3", "r1", "p2", "c1" }));
+    EXPECT_EQ (ids, juce::StringArray ({"p1", "p3", "r1", "p2", "c1"}));
 }
 } // namespace

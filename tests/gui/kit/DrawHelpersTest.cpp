@@ -32,7 +32,7 @@ DrawHelpers::State makeState (juce::Colour fill)
 
 DrawHelpers::Configuration makeConfiguration()
 {
-    return { makeState (juce::Colours::white), makeState (juce::Colours::grey) };
+    return {makeState (juce::Colours::white), makeState (juce::Colours::grey)};
 }
 
 //==============================================================================
@@ -101,15 +101,15 @@ TEST (DrawHelpersShape, RoundsOnlyCornersWhoseEdgesAreBothFree)
         bool squareTopLeft, squareTopRight, squareBottomLeft, squareBottomRight;
     };
 
-    const std::vector<Case> cases {
-        { 0, false, false, false, false },
-        { left, true, false, true, false },
-        { right, false, true, false, true },
-        { top, true, true, false, false },
-        { bottom, false, false, true, true },
-        { left | right, true, true, true, true },
-        { top | bottom, true, true, true, true },
-        { left | top, true, true, true, false },
+    const std::vector<Case> cases{
+        {0, false, false, false, false},
+        {left, true, false, true, false},
+        {right, false, true, false, true},
+        {top, true, true, false, false},
+        {bottom, false, false, true, true},
+        {left | right, true, true, true, true},
+        {top | bottom, true, true, true, true},
+        {left | top, true, true, true, false},
     };
 
     for (const auto& test : cases)
@@ -141,20 +141,21 @@ TEST (DrawHelpersShape, ShadesTopAndSidesButNeverTheBottomOrAConnectedEdge)
         bool topShade, leftShade, rightShade;
     };
 
-    const std::vector<Case> cases {
-        { 0, true, true, true },
-        { top, false, true, true },
-        { left | right, true, false, false },
-        { bottom, true, true, true },
-        { left, true, false, true },
+    const std::vector<Case> cases{
+        {0, true, true, true},
+        {top, false, true, true},
+        {left | right, true, false, false},
+        {bottom, true, true, true},
+        {left, true, false, true},
     };
 
     for (const auto& test : cases)
     {
         DrawHelpers helpers (makeConfiguration());
-        const auto image = tova::test::draw (40, 40, [&] (juce::Graphics& g)
-                                             { helpers.drawShape (g, { 0.0f, 0.0f, 40.0f, 40.0f }, false, false, test.flags); },
-                                             juce::Colours::transparentWhite);
+        const auto image = tova::test::draw (
+            40, 40, [&] (juce::Graphics& g)
+            { helpers.drawShape (g, {0.0f, 0.0f, 40.0f, 40.0f}, false, false, test.flags); },
+            juce::Colours::transparentWhite);
 
         const auto centre = brightnessAt (image, 20, 20);
         EXPECT_FLOAT_EQ (centre, 1.0f) << test.flags;
@@ -168,17 +169,19 @@ TEST (DrawHelpersShape, ShadesTopAndSidesButNeverTheBottomOrAConnectedEdge)
 TEST (DrawHelpersShape, LeftAndRightConnectedDrawsFourSquareCorners)
 {
     DrawHelpers helpers (makeConfiguration());
-    const auto image = tova::test::draw (40, 40, [&] (juce::Graphics& g)
-                                         { helpers.drawShape (g, { 0.0f, 0.0f, 40.0f, 40.0f }, false, false, left | right); },
-                                         juce::Colours::transparentWhite);
+    const auto image = tova::test::draw (
+        40, 40, [&] (juce::Graphics& g)
+        { helpers.drawShape (g, {0.0f, 0.0f, 40.0f, 40.0f}, false, false, left | right); },
+        juce::Colours::transparentWhite);
 
     // JUCE's rasteriser leaves the last column of a filled rectangle at alpha 253.
-    for (auto [x, y] : { std::pair { 0, 0 }, { 39, 0 }, { 0, 39 }, { 39, 39 } })
+    for (auto [x, y] : {std::pair{0, 0}, {39, 0}, {0, 39}, {39, 39}})
         EXPECT_GT (image.getPixelAt (x, y).getAlpha(), 250) << x << "," << y;
 
-    const auto rounded = tova::test::draw (40, 40, [&] (juce::Graphics& g)
-                                           { helpers.drawShape (g, { 0.0f, 0.0f, 40.0f, 40.0f }, false, false, 0); },
-                                           juce::Colours::transparentWhite);
+    const auto rounded = tova::test::draw (
+        40, 40, [&] (juce::Graphics& g)
+        { helpers.drawShape (g, {0.0f, 0.0f, 40.0f, 40.0f}, false, false, 0); },
+        juce::Colours::transparentWhite);
     EXPECT_EQ (rounded.getPixelAt (0, 39).getAlpha(), 0);
 }
 
@@ -200,10 +203,12 @@ TEST (DrawHelpersShape, OutlineFollowsToggledThenHighlightedInTheChosenState)
         juce::Colour expected;
     };
 
-    const std::vector<Case> cases {
-        { false, false, true, juce::Colours::red },   { false, true, true, juce::Colours::green },
-        { true, false, true, juce::Colours::blue },   { true, true, true, juce::Colours::blue },
-        { false, false, false, juce::Colours::yellow },
+    const std::vector<Case> cases{
+        {false, false, true, juce::Colours::red},
+        {false, true, true, juce::Colours::green},
+        {true, false, true, juce::Colours::blue},
+        {true, true, true, juce::Colours::blue},
+        {false, false, false, juce::Colours::yellow},
     };
 
     for (const auto& test : cases)
@@ -211,7 +216,7 @@ TEST (DrawHelpersShape, OutlineFollowsToggledThenHighlightedInTheChosenState)
         EXPECT_EQ (helpers.getOutlineColour (test.toggled, test.highlighted, test.enabled), test.expected);
 
         const auto image = tova::test::draw (20, 20, [&] (juce::Graphics& g)
-                                             { helpers.drawShape (g, { 0.0f, 0.0f, 20.0f, 20.0f }, test.toggled,
+                                             { helpers.drawShape (g, {0.0f, 0.0f, 20.0f, 20.0f}, test.toggled,
                                                                   test.highlighted, test.enabled, top | left | right); });
         EXPECT_TRUE (isClose (image.getPixelAt (0, 10), test.expected)) << tova::test::describe (image.getPixelAt (0, 10));
         EXPECT_TRUE (isClose (image.getPixelAt (19, 10), test.expected));
@@ -222,12 +227,13 @@ TEST (DrawHelpersShape, OutlineFollowsToggledThenHighlightedInTheChosenState)
 //==============================================================================
 TEST (DrawBox, AnEmptyRectangleDrawsNothing)
 {
-    for (auto area : { juce::Rectangle<float> (5.0f, 5.0f, 0.0f, 10.0f), juce::Rectangle<float> (5.0f, 5.0f, 10.0f, -1.0f) })
+    for (auto area : {juce::Rectangle<float> (5.0f, 5.0f, 0.0f, 10.0f), juce::Rectangle<float> (5.0f, 5.0f, 10.0f, -1.0f)})
     {
-        const auto image = tova::test::draw (20, 20, [&] (juce::Graphics& g)
-                                             { DrawHelpers::drawBox (g, area, 2.0f, 1.0f, juce::Colours::red, juce::Colours::blue,
-                                                                     3.0f, juce::Colours::black); },
-                                             juce::Colours::transparentWhite);
+        const auto image = tova::test::draw (
+            20, 20, [&] (juce::Graphics& g)
+            { DrawHelpers::drawBox (g, area, 2.0f, 1.0f, juce::Colours::red, juce::Colours::blue,
+                                    3.0f, juce::Colours::black); },
+            juce::Colours::transparentWhite);
         EXPECT_TRUE (image.getPixelAt (5, 5).isTransparent());
         EXPECT_TRUE (image.getPixelAt (10, 10).isTransparent());
     }
@@ -237,27 +243,29 @@ TEST (DrawBox, DrawsTheOutlineOnlyWhenItDiffersFromTheFill)
 {
     const auto boxWithOutline = [] (juce::Colour outline)
     {
-        return tova::test::draw (20, 20, [&] (juce::Graphics& g)
-                                 { DrawHelpers::drawBox (g, { 0.0f, 0.0f, 20.0f, 20.0f }, 0.0f, 2.0f, juce::Colours::red,
-                                                         outline, 0.0f, juce::Colours::black); },
-                                 juce::Colours::transparentWhite);
+        return tova::test::draw (
+            20, 20, [&] (juce::Graphics& g)
+            { DrawHelpers::drawBox (g, {0.0f, 0.0f, 20.0f, 20.0f}, 0.0f, 2.0f, juce::Colours::red,
+                                    outline, 0.0f, juce::Colours::black); },
+            juce::Colours::transparentWhite);
     };
 
     EXPECT_TRUE (isClose (boxWithOutline (juce::Colours::red).getPixelAt (0, 10), juce::Colours::red));
     EXPECT_TRUE (isClose (boxWithOutline (juce::Colours::blue).getPixelAt (0, 10), juce::Colours::blue));
 
     const auto translucentRed = juce::Colours::red.withAlpha (0.5f);
-    const auto sameColourTwice = tova::test::draw (20, 20, [&] (juce::Graphics& g)
-                                                   { DrawHelpers::drawBox (g, { 0.0f, 0.0f, 20.0f, 20.0f }, 0.0f, 2.0f, translucentRed,
-                                                                           translucentRed, 0.0f, juce::Colours::black); },
-                                                   juce::Colours::transparentWhite);
+    const auto sameColourTwice = tova::test::draw (
+        20, 20, [&] (juce::Graphics& g)
+        { DrawHelpers::drawBox (g, {0.0f, 0.0f, 20.0f, 20.0f}, 0.0f, 2.0f, translucentRed,
+                                translucentRed, 0.0f, juce::Colours::black); },
+        juce::Colours::transparentWhite);
     EXPECT_EQ (sameColourTwice.getPixelAt (0, 10), sameColourTwice.getPixelAt (10, 10)) << "no outline painted over the fill";
 }
 
 TEST (DrawBox, ShadesTheTopAtFullAndTheSidesAtHalfStrength)
 {
     const auto image = tova::test::draw (40, 40, [] (juce::Graphics& g)
-                                         { DrawHelpers::drawBox (g, { 0.0f, 0.0f, 40.0f, 40.0f }, 0.0f, 0.0f, juce::Colours::white,
+                                         { DrawHelpers::drawBox (g, {0.0f, 0.0f, 40.0f, 40.0f}, 0.0f, 0.0f, juce::Colours::white,
                                                                  juce::Colours::white, 8.0f, juce::Colours::black); });
 
     const auto centre = brightnessAt (image, 20, 20);
@@ -275,7 +283,7 @@ TEST (DrawBox, ShadesTheTopAtFullAndTheSidesAtHalfStrength)
 TEST (DrawBox, ATransparentFillLeavesTheBackground)
 {
     const auto image = tova::test::draw (20, 20, [] (juce::Graphics& g)
-                                         { DrawHelpers::drawBox (g, { 0.0f, 0.0f, 20.0f, 20.0f }, 0.0f, 1.0f, juce::Colours::transparentBlack,
+                                         { DrawHelpers::drawBox (g, {0.0f, 0.0f, 20.0f, 20.0f}, 0.0f, 1.0f, juce::Colours::transparentBlack,
                                                                  juce::Colours::blue, 0.0f, juce::Colours::black); });
 
     EXPECT_TRUE (isClose (image.getPixelAt (10, 10), juce::Colours::white));
@@ -286,7 +294,7 @@ TEST (DrawBox, ATransparentFillLeavesTheBackground)
 TEST (CreateTextPath, ReducesATextThatIsTooWideToTheAreasWidth)
 {
     const juce::Font font (30.0f);
-    const auto natural = DrawHelpers::createTextPath ("Kostrel", font, { 0.0f, 0.0f, 1000.0f, 1000.0f }, 0).getBounds();
+    const auto natural = DrawHelpers::createTextPath ("Kostrel", font, {0.0f, 0.0f, 1000.0f, 1000.0f}, 0).getBounds();
     const juce::Rectangle<float> area (10.0f, 20.0f, natural.getWidth() / 2.0f, 200.0f);
 
     const auto fitted = DrawHelpers::createTextPath ("Kostrel", font, area, 0).getBounds();
@@ -316,24 +324,24 @@ TEST (CreateTextPath, PlacesTheTextByTheJustificationFlags)
         juce::String horizontal, vertical;
     };
 
-    const std::vector<Case> cases {
-        { juce::Justification::topLeft, "left", "top" },
-        { juce::Justification::bottomRight, "right", "bottom" },
-        { juce::Justification::centred, "centre", "centre" },
-        { juce::Justification::centredLeft, "left", "centre" },
-        { juce::Justification::centredTop, "centre", "top" },
-        { 0, "centre", "centre" },
+    const std::vector<Case> cases{
+        {juce::Justification::topLeft, "left", "top"},
+        {juce::Justification::bottomRight, "right", "bottom"},
+        {juce::Justification::centred, "centre", "centre"},
+        {juce::Justification::centredLeft, "left", "centre"},
+        {juce::Justification::centredTop, "centre", "top"},
+        {0, "centre", "centre"},
     };
 
     for (const auto& test : cases)
     {
         const auto bounds = DrawHelpers::createTextPath ("Text", font, area, test.flags).getBounds();
-        const auto x = test.horizontal == "left" ? bounds.getX() - area.getX()
-                     : test.horizontal == "right" ? bounds.getRight() - area.getRight()
-                                                  : bounds.getCentreX() - area.getCentreX();
-        const auto y = test.vertical == "top" ? bounds.getY() - area.getY()
-                     : test.vertical == "bottom" ? bounds.getBottom() - area.getBottom()
-                                                 : bounds.getCentreY() - area.getCentreY();
+        const auto x = test.horizontal == "left"    ? bounds.getX() - area.getX()
+                       : test.horizontal == "right" ? bounds.getRight() - area.getRight()
+                                                    : bounds.getCentreX() - area.getCentreX();
+        const auto y = test.vertical == "top"      ? bounds.getY() - area.getY()
+                       : test.vertical == "bottom" ? bounds.getBottom() - area.getBottom()
+                                                   : bounds.getCentreY() - area.getCentreY();
         EXPECT_NEAR (x, 0.0f, 1.0e-3f) << test.flags;
         EXPECT_NEAR (y, 0.0f, 1.0e-3f) << test.flags;
         EXPECT_LT (bounds.getWidth(), area.getWidth()) << "a text that fits is not enlarged";
@@ -356,25 +364,26 @@ TEST (DrawImageHalved, ReducesByPowersOfTwoAndCentres)
         juce::Rectangle<int> area, expected;
     };
 
-    const std::vector<Case> cases {
-        { 64, 64, { 0, 0, 20, 20 }, { 2, 2, 16, 16 } },
-        { 64, 64, { 10, 10, 20, 20 }, { 12, 12, 16, 16 } },
-        { 16, 16, { 0, 0, 40, 40 }, { 12, 12, 16, 16 } }, // never enlarged
-        { 64, 16, { 0, 0, 40, 40 }, { 4, 16, 32, 8 } },
-        { 40, 40, { 0, 0, 40, 40 }, { 0, 0, 40, 40 } },
+    const std::vector<Case> cases{
+        {64, 64, {0, 0, 20, 20}, {2, 2, 16, 16}},
+        {64, 64, {10, 10, 20, 20}, {12, 12, 16, 16}},
+        {16, 16, {0, 0, 40, 40}, {12, 12, 16, 16}}, // never enlarged
+        {64, 16, {0, 0, 40, 40}, {4, 16, 32, 8}},
+        {40, 40, {0, 0, 40, 40}, {0, 0, 40, 40}},
     };
 
     for (const auto& test : cases)
     {
-        const auto image = tova::test::draw (60, 60, [&] (juce::Graphics& g)
-                                             {
+        const auto image = tova::test::draw (
+            60, 60, [&] (juce::Graphics& g)
+            {
                                                  g.setColour (juce::Colours::red);
-                                                 DrawHelpers::drawImageHalved (g, whiteSquare (test.imageWidth, test.imageHeight), test.area);
-                                             },
-                                             juce::Colours::transparentWhite);
+                                                 DrawHelpers::drawImageHalved (g, whiteSquare (test.imageWidth, test.imageHeight), test.area); },
+            juce::Colours::transparentWhite);
 
         const auto& r = test.expected;
-        const auto inside = [&] (int x, int y) { return image.getPixelAt (x, y).getAlpha() > 200; };
+        const auto inside = [&] (int x, int y)
+        { return image.getPixelAt (x, y).getAlpha() > 200; };
         EXPECT_TRUE (inside (r.getX(), r.getY())) << r.toString();
         EXPECT_TRUE (inside (r.getRight() - 1, r.getBottom() - 1)) << r.toString();
         EXPECT_FALSE (inside (r.getX() - 1, r.getCentreY())) << r.toString();
@@ -387,14 +396,14 @@ TEST (DrawImageHalved, ReducesByPowersOfTwoAndCentres)
 
 TEST (DrawImageHalved, AnEmptyAreaDrawsNothingAndReturns)
 {
-    for (auto area : { juce::Rectangle<int> (5, 5, 0, 10), juce::Rectangle<int> (5, 5, -4, -4) })
+    for (auto area : {juce::Rectangle<int> (5, 5, 0, 10), juce::Rectangle<int> (5, 5, -4, -4)})
     {
-        const auto image = tova::test::draw (20, 20, [&] (juce::Graphics& g)
-                                             {
+        const auto image = tova::test::draw (
+            20, 20, [&] (juce::Graphics& g)
+            {
                                                  g.setColour (juce::Colours::red);
-                                                 DrawHelpers::drawImageHalved (g, whiteSquare (8, 8), area);
-                                             },
-                                             juce::Colours::transparentWhite);
+                                                 DrawHelpers::drawImageHalved (g, whiteSquare (8, 8), area); },
+            juce::Colours::transparentWhite);
         EXPECT_TRUE (image.getPixelAt (5, 5).isTransparent());
     }
 }
@@ -402,13 +411,12 @@ TEST (DrawImageHalved, AnEmptyAreaDrawsNothingAndReturns)
 TEST (DrawImageWithin, DrawsTheImageAsAMaskInTheCurrentColour)
 {
     auto mask = juce::Image (juce::Image::ARGB, 10, 10, true, juce::SoftwareImageType());
-    mask.clear ({ 0, 0, 5, 10 }, juce::Colours::white); // left half opaque, right half clear
+    mask.clear ({0, 0, 5, 10}, juce::Colours::white); // left half opaque, right half clear
 
     const auto image = tova::test::draw (20, 20, [&] (juce::Graphics& g)
                                          {
                                              g.setColour (juce::Colours::blue);
-                                             DrawHelpers::drawImageWithin (g, mask, { 0, 0, 20, 20 }, juce::RectanglePlacement::stretchToFit);
-                                         });
+                                             DrawHelpers::drawImageWithin (g, mask, { 0, 0, 20, 20 }, juce::RectanglePlacement::stretchToFit); });
 
     EXPECT_TRUE (isClose (image.getPixelAt (4, 10), juce::Colours::blue));
     EXPECT_TRUE (isClose (image.getPixelAt (15, 10), juce::Colours::white));
@@ -417,10 +425,10 @@ TEST (DrawImageWithin, DrawsTheImageAsAMaskInTheCurrentColour)
 //==============================================================================
 TEST (DrawArrow, PointsUpOrDownCentredInTheArea)
 {
-    for (const bool down : { false, true })
+    for (const bool down : {false, true})
     {
         const auto image = tova::test::draw (100, 100, [&] (juce::Graphics& g)
-                                             { DrawHelpers::drawArrow (g, { 0.0f, 0.0f, 100.0f, 100.0f }, juce::Colours::black, 1.0f, 0.707f, down); });
+                                             { DrawHelpers::drawArrow (g, {0.0f, 0.0f, 100.0f, 100.0f}, juce::Colours::black, 1.0f, 0.707f, down); });
 
         // The triangle is 100 wide and 70.7 high, centred vertically: from y 14.65 to 85.35.
         const auto apexY = down ? 83 : 17;
@@ -436,7 +444,7 @@ TEST (DrawArrow, PointsUpOrDownCentredInTheArea)
 TEST (DrawArrow, ScalesAboutItsCentre)
 {
     const auto image = tova::test::draw (100, 100, [] (juce::Graphics& g)
-                                         { DrawHelpers::drawArrow (g, { 0.0f, 0.0f, 100.0f, 100.0f }, juce::Colours::black, 0.4f, 0.707f, false); });
+                                         { DrawHelpers::drawArrow (g, {0.0f, 0.0f, 100.0f, 100.0f}, juce::Colours::black, 0.4f, 0.707f, false); });
 
     // 40 wide and 28.3 high about (50, 50): the base runs from x 30 to 70 at y 64.1.
     EXPECT_LT (brightnessAt (image, 50, 55), 0.1f);
@@ -456,12 +464,13 @@ juce::Path square (float x, float y, float size)
 
 juce::Image innerShadowOnWhite (const juce::Path& shape, juce::DropShadow shadow)
 {
-    return tova::test::draw (60, 60, [&] (juce::Graphics& g) { DrawHelpers::drawInnerShadow (g, shape, shadow); });
+    return tova::test::draw (60, 60, [&] (juce::Graphics& g)
+                             { DrawHelpers::drawInnerShadow (g, shape, shadow); });
 }
 
 TEST (DrawInnerShadow, ADownwardOffsetDarkensTheTopInsideMoreThanTheBottom)
 {
-    const auto image = innerShadowOnWhite (square (10.0f, 10.0f, 40.0f), { juce::Colours::black, 3, { 0, 3 } });
+    const auto image = innerShadowOnWhite (square (10.0f, 10.0f, 40.0f), {juce::Colours::black, 3, {0, 3}});
 
     const auto topRow = brightnessAt (image, 30, 10);
     const auto bottomRow = brightnessAt (image, 30, 49);
@@ -473,7 +482,7 @@ TEST (DrawInnerShadow, ADownwardOffsetDarkensTheTopInsideMoreThanTheBottom)
 
 TEST (DrawInnerShadow, WithoutOffsetDarkensEveryEdgeEvenly)
 {
-    const auto image = innerShadowOnWhite (square (10.0f, 10.0f, 40.0f), { juce::Colours::black, 3, {} });
+    const auto image = innerShadowOnWhite (square (10.0f, 10.0f, 40.0f), {juce::Colours::black, 3, {}});
 
     const auto topEdge = brightnessAt (image, 30, 10);
     EXPECT_LT (topEdge, 0.9f);
@@ -489,10 +498,9 @@ TEST (DrawInnerShadow, DrawsNothingOutsideTheShapeAndRestoresTheClip)
                                          {
                                              DrawHelpers::drawInnerShadow (g, square (10.0f, 10.0f, 40.0f), { juce::Colours::black, 3, { 0, 3 } });
                                              g.setColour (juce::Colours::red);
-                                             g.fillRect (0, 55, 5, 5);
-                                         });
+                                             g.fillRect (0, 55, 5, 5); });
 
-    for (auto [x, y] : { std::pair { 5, 30 }, { 30, 5 }, { 30, 55 }, { 55, 30 } })
+    for (auto [x, y] : {std::pair{5, 30}, {30, 5}, {30, 55}, {55, 30}})
         EXPECT_FLOAT_EQ (brightnessAt (image, x, y), 1.0f) << x << "," << y;
 
     EXPECT_TRUE (isClose (image.getPixelAt (2, 57), juce::Colours::red)) << "the clip is the caller's again";
@@ -500,7 +508,7 @@ TEST (DrawInnerShadow, DrawsNothingOutsideTheShapeAndRestoresTheClip)
 
 TEST (DrawInnerShadow, AnEmptyPathDrawsNothing)
 {
-    const auto image = innerShadowOnWhite (juce::Path(), { juce::Colours::black, 3, { 0, 3 } });
+    const auto image = innerShadowOnWhite (juce::Path(), {juce::Colours::black, 3, {0, 3}});
 
     for (int y = 0; y < 60; y += 3)
         for (int x = 0; x < 60; x += 3)

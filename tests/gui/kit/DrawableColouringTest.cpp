@@ -62,8 +62,10 @@ TEST (SetDrawableColour, RecoloursOnlyVisibleFillsAndStrokes)
 
     kostrel::setDrawableColour (icon.get(), green);
 
-    const auto fillOf = [&] (const char* id) { return shapeWithId (*icon, id).getFill(); };
-    const auto strokeOf = [&] (const char* id) { return shapeWithId (*icon, id).getStrokeFill(); };
+    const auto fillOf = [&] (const char* id)
+    { return shapeWithId (*icon, id).getFill(); };
+    const auto strokeOf = [&] (const char* id)
+    { return shapeWithId (*icon, id).getStrokeFill(); };
 
     EXPECT_EQ (fillOf ("filled"), juce::FillType (green));
     EXPECT_EQ (shapeWithId (*icon, "filled").getStrokeType().getStrokeThickness(), 0.0f) << "a shape without a stroke gets none";
@@ -83,7 +85,7 @@ TEST (SetDrawableColour, LeavesTextAlone)
     auto icon = parseSvg (iconSvg);
     ASSERT_NE (icon, nullptr);
 
-    const auto texts = kostrel::findComponentsByPath ({ "**", kostrel::makeTypeSelector<juce::DrawableText>() }, icon.get());
+    const auto texts = kostrel::findComponentsByPath ({"**", kostrel::makeTypeSelector<juce::DrawableText>()}, icon.get());
     auto* text = texts.isEmpty() ? nullptr : dynamic_cast<juce::DrawableText*> (texts.getFirst());
 
     ASSERT_NE (text, nullptr);
@@ -128,7 +130,8 @@ TEST (SetDrawableColour, PaintsTheIconInTheNewColour)
     const auto teal = juce::Colour (0xff008080);
 
     kostrel::setDrawableColour (icon.get(), teal);
-    const auto image = tova::test::draw (40, 20, [&] (juce::Graphics& g) { icon->draw (g, 1.0f); });
+    const auto image = tova::test::draw (40, 20, [&] (juce::Graphics& g)
+                                         { icon->draw (g, 1.0f); });
 
     EXPECT_TRUE (isClose (image.getPixelAt (10, 10), teal));
     EXPECT_TRUE (isClose (image.getPixelAt (21, 10), teal)) << "the outline";
@@ -143,10 +146,10 @@ const char* const nestedPathsSvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg"
 
 TEST (AddDropShadowsToPaths, ATransparentShadowAddsNothing)
 {
-    const std::vector<juce::DropShadow> transparentShadows {
-        { juce::Colour(), 1, {} },
-        { juce::Colour (0x00ffffff), 8, { 3, 4 } },
-        { juce::Colours::black.withAlpha ((juce::uint8) 0), 20, { -5, 0 } },
+    const std::vector<juce::DropShadow> transparentShadows{
+        {juce::Colour(), 1, {}},
+        {juce::Colour (0x00ffffff), 8, {3, 4}},
+        {juce::Colours::black.withAlpha ((juce::uint8) 0), 20, {-5, 0}},
     };
 
     for (const auto& shadow : transparentShadows)
@@ -168,7 +171,7 @@ TEST (AddDropShadowsToPaths, PutsEveryShadowBehindTheRootsChildrenLatestFirst)
     auto& outer = dynamic_cast<juce::DrawablePath&> (shapeWithId (*drawable, "outer"));
     auto& inner = dynamic_cast<juce::DrawablePath&> (shapeWithId (*drawable, "inner"));
     auto* group = inner.getParentComponent();
-    const juce::DropShadow shadow (juce::Colours::black, 3, { 2, 2 });
+    const juce::DropShadow shadow (juce::Colours::black, 3, {2, 2});
 
     kostrel::addDropShadowsToPaths (drawable.get(), shadow);
 
@@ -204,8 +207,9 @@ TEST (AddDropShadowsToPaths, TheShadowLandsUnderThePathMovedByItsOffset)
         <path d="M20,20 L40,20 L40,40 L20,40 Z" fill="#ffffff"/></svg>)svg");
     ASSERT_NE (drawable, nullptr);
 
-    kostrel::addDropShadowsToPaths (drawable.get(), juce::DropShadow (juce::Colours::black, 1, { 12, 0 }));
-    const auto image = tova::test::draw (80, 60, [&] (juce::Graphics& g) { drawable->draw (g, 1.0f); });
+    kostrel::addDropShadowsToPaths (drawable.get(), juce::DropShadow (juce::Colours::black, 1, {12, 0}));
+    const auto image = tova::test::draw (80, 60, [&] (juce::Graphics& g)
+                                         { drawable->draw (g, 1.0f); });
 
     EXPECT_LT (tova::test::brightnessAt (image, 46, 30), 0.3f) << "right of the path, inside the offset shadow";
     EXPECT_GT (tova::test::brightnessAt (image, 30, 30), 0.99f) << "the path itself is painted over its shadow";
@@ -233,11 +237,11 @@ TEST (BlurredPath, MovesItsPaintedPathToTheOriginRoundingHalvesToEven)
         float left, top, expectedLeft, expectedTop;
     };
 
-    const std::vector<Case> cases {
-        { 2.5f, 3.5f, 0.5f, -0.5f },    // 2.5 -> 2, 3.5 -> 4
-        { -2.5f, -3.5f, -0.5f, 0.5f },  // -2.5 -> -2, -3.5 -> -4
-        { 1.25f, 7.75f, 0.25f, -0.25f },
-        { 10.0f, 0.0f, 0.0f, 0.0f },
+    const std::vector<Case> cases{
+        {2.5f, 3.5f, 0.5f, -0.5f},   // 2.5 -> 2, 3.5 -> 4
+        {-2.5f, -3.5f, -0.5f, 0.5f}, // -2.5 -> -2, -3.5 -> -4
+        {1.25f, 7.75f, 0.25f, -0.25f},
+        {10.0f, 0.0f, 0.0f, 0.0f},
     };
 
     for (const auto& test : cases)
@@ -257,7 +261,7 @@ TEST (BlurredPath, ACopyKeepsThePathsAndTheShadowButNotTheComponentState)
 {
     juce::Path path;
     path.addEllipse (3.5f, 4.5f, 10.0f, 8.0f);
-    kostrel::BlurredPath original (path, juce::DropShadow (juce::Colours::red, 5, { 1, -2 }));
+    kostrel::BlurredPath original (path, juce::DropShadow (juce::Colours::red, 5, {1, -2}));
     original.setComponentID ("shadow");
 
     const auto copy = original.createCopy();

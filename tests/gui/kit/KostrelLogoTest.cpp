@@ -28,8 +28,8 @@ TEST (KostrelLogoDocument, HasTheStructureThatTheLogoReliesOn)
         pathIds.add (child->getStringAttribute ("id"));
         pathClasses.add (child->getStringAttribute ("class"));
     }
-    EXPECT_EQ (pathIds, juce::StringArray ({ "kostrel", "bubbles" }));
-    EXPECT_EQ (pathClasses, juce::StringArray ({ "cls-1", "cls-2" }));
+    EXPECT_EQ (pathIds, juce::StringArray ({"kostrel", "bubbles"}));
+    EXPECT_EQ (pathClasses, juce::StringArray ({"cls-1", "cls-2"}));
 
     auto* defs = svg->getChildByName ("defs");
     ASSERT_NE (defs, nullptr);
@@ -64,11 +64,11 @@ TEST (KostrelLogo, FitsTheWholeDocumentIntoItsBoundsCentred)
         juce::Point<float> topLeft, bottomRight;
     };
 
-    const std::vector<Case> cases {
-        { 300, 100, { 100.0f, 0.0f }, { 200.0f, 100.0f } }, // scaled by 1/8
-        { 100, 300, { 0.0f, 100.0f }, { 100.0f, 200.0f } },
-        { 1600, 800, { 400.0f, 0.0f }, { 1200.0f, 800.0f } },
-        { 1600, 1600, { 0.0f, 0.0f }, { 1600.0f, 1600.0f } }, // also scaled up
+    const std::vector<Case> cases{
+        {300, 100, {100.0f, 0.0f}, {200.0f, 100.0f}}, // scaled by 1/8
+        {100, 300, {0.0f, 100.0f}, {100.0f, 200.0f}},
+        {1600, 800, {400.0f, 0.0f}, {1200.0f, 800.0f}},
+        {1600, 1600, {0.0f, 0.0f}, {1600.0f, 1600.0f}}, // also scaled up
     };
 
     for (const auto& test : cases)
@@ -93,7 +93,7 @@ TEST (KostrelLogo, EmptyBoundsLeaveTheTransformUnchanged)
     component.setSize (300, 100);
     const auto fitted = component.getLogo()->getTransform();
 
-    for (auto bounds : { juce::Rectangle<int> (0, 0, 0, 0), juce::Rectangle<int> (10, 10, 0, 50), juce::Rectangle<int> (0, 0, 40, 0) })
+    for (auto bounds : {juce::Rectangle<int> (0, 0, 0, 0), juce::Rectangle<int> (10, 10, 0, 50), juce::Rectangle<int> (0, 0, 40, 0)})
     {
         component.setBounds (bounds);
         EXPECT_EQ (component.getLogo()->getTransform(), fitted) << bounds.toString();
@@ -121,7 +121,7 @@ TEST (ColoredBox, PaintsItsOwnColourEverywhere)
     box.setSize (30, 20);
 
     auto image = tova::test::render (box);
-    for (auto [x, y] : { std::pair { 0, 0 }, { 29, 19 }, { 15, 10 } })
+    for (auto [x, y] : {std::pair{0, 0}, {29, 19}, {15, 10}})
         EXPECT_EQ (image.getPixelAt (x, y), juce::Colour (0xff336699));
 
     box.setColour (kostrel::ColoredBox::backgroundColourId, juce::Colours::orange);

@@ -11,7 +11,7 @@ inline juce::Image makeCanvas (int width, int height, juce::Colour background = 
 {
     juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
 
-    if (! background.isTransparent())
+    if (!background.isTransparent())
         image.clear (image.getBounds(), background);
 
     return image;
@@ -29,8 +29,11 @@ inline juce::Image draw (int width, int height, const std::function<void (juce::
 /** A component and its children as they paint, on the background. */
 inline juce::Image render (juce::Component& component, juce::Colour background = juce::Colours::white)
 {
-    return draw (component.getWidth(), component.getHeight(),
-                 [&] (juce::Graphics& g) { component.paintEntireComponent (g, true); }, background);
+    return draw (
+        component.getWidth(), component.getHeight(),
+        [&] (juce::Graphics& g)
+        { component.paintEntireComponent (g, true); },
+        background);
 }
 
 /** 0 for black, 1 for white. */
@@ -43,9 +46,9 @@ inline float brightnessAt (const juce::Image& image, int x, int y)
 /** True when every channel differs by at most the tolerance. */
 inline bool isClose (juce::Colour actual, juce::Colour expected, int tolerance = 2)
 {
-    const auto near = [tolerance] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= tolerance; };
-    return near (actual.getAlpha(), expected.getAlpha()) && near (actual.getRed(), expected.getRed())
-        && near (actual.getGreen(), expected.getGreen()) && near (actual.getBlue(), expected.getBlue());
+    const auto near = [tolerance] (juce::uint8 a, juce::uint8 b)
+    { return std::abs ((int) a - (int) b) <= tolerance; };
+    return near (actual.getAlpha(), expected.getAlpha()) && near (actual.getRed(), expected.getRed()) && near (actual.getGreen(), expected.getGreen()) && near (actual.getBlue(), expected.getBlue());
 }
 
 inline juce::String describe (juce::Colour c) { return "#" + c.toDisplayString (true); }

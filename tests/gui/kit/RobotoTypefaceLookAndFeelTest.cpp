@@ -17,7 +17,7 @@ struct RobotoFaces : kostrel::RobotoTypefaceLookAndFeel
 
     std::vector<juce::Typeface*> all() const
     {
-        return { thinTypeface.get(), lightTypeface.get(), regularTypeface.get(), mediumTypeface.get(), boldTypeface.get() };
+        return {thinTypeface.get(), lightTypeface.get(), regularTypeface.get(), mediumTypeface.get(), boldTypeface.get()};
     }
 };
 
@@ -34,22 +34,22 @@ TEST_F (RobotoLookAndFeel, ChoosesTheFaceByTheWholeStyleNameInAnyCase)
         juce::Typeface* expected;
     };
 
-    const std::vector<Case> cases {
-        { juce::Font ("Roboto", "Light", 12.0f), faces.lightTypeface.get() },
-        { juce::Font ("Roboto", "LIGHT", 12.0f), faces.lightTypeface.get() },
-        { juce::Font ("Roboto", "thin", 12.0f), faces.thinTypeface.get() },
-        { juce::Font ("Roboto", "Medium", 12.0f), faces.mediumTypeface.get() },
-        { juce::Font ("Roboto", "bold", 12.0f), faces.boldTypeface.get() },
-        { juce::Font ("Roboto", "Regular", 12.0f), faces.regularTypeface.get() },
-        { juce::Font ("Roboto", "Bold Italic", 12.0f), faces.regularTypeface.get() },
-        { juce::Font ("Roboto", "Italic", 12.0f), faces.regularTypeface.get() },
-        { juce::Font ("Roboto", "Light Italic", 12.0f), faces.regularTypeface.get() },
-        { juce::Font ("Roboto", "", 12.0f), faces.regularTypeface.get() },
-        { juce::Font ("Roboto", 12.0f, juce::Font::bold), faces.boldTypeface.get() },
-        { juce::Font ("Roboto", 12.0f, juce::Font::bold | juce::Font::italic), faces.regularTypeface.get() },
-        { juce::Font (juce::Font::getDefaultSansSerifFontName(), "Thin", 12.0f), faces.thinTypeface.get() },
-        { juce::Font(), faces.regularTypeface.get() },
-        { juce::Font (20.0f, juce::Font::bold), faces.boldTypeface.get() },
+    const std::vector<Case> cases{
+        {juce::Font ("Roboto", "Light", 12.0f), faces.lightTypeface.get()},
+        {juce::Font ("Roboto", "LIGHT", 12.0f), faces.lightTypeface.get()},
+        {juce::Font ("Roboto", "thin", 12.0f), faces.thinTypeface.get()},
+        {juce::Font ("Roboto", "Medium", 12.0f), faces.mediumTypeface.get()},
+        {juce::Font ("Roboto", "bold", 12.0f), faces.boldTypeface.get()},
+        {juce::Font ("Roboto", "Regular", 12.0f), faces.regularTypeface.get()},
+        {juce::Font ("Roboto", "Bold Italic", 12.0f), faces.regularTypeface.get()},
+        {juce::Font ("Roboto", "Italic", 12.0f), faces.regularTypeface.get()},
+        {juce::Font ("Roboto", "Light Italic", 12.0f), faces.regularTypeface.get()},
+        {juce::Font ("Roboto", "", 12.0f), faces.regularTypeface.get()},
+        {juce::Font ("Roboto", 12.0f, juce::Font::bold), faces.boldTypeface.get()},
+        {juce::Font ("Roboto", 12.0f, juce::Font::bold | juce::Font::italic), faces.regularTypeface.get()},
+        {juce::Font (juce::Font::getDefaultSansSerifFontName(), "Thin", 12.0f), faces.thinTypeface.get()},
+        {juce::Font(), faces.regularTypeface.get()},
+        {juce::Font (20.0f, juce::Font::bold), faces.boldTypeface.get()},
     };
 
     for (const auto& test : cases)
@@ -61,8 +61,8 @@ TEST_F (RobotoLookAndFeel, ChoosesTheFaceByTheWholeStyleNameInAnyCase)
 
 TEST_F (RobotoLookAndFeel, OtherNamesGoToThePlatformLookup)
 {
-    for (const auto& font : { juce::Font ("roboto", "Light", 12.0f), juce::Font ("Roboto Light", "Regular", 12.0f),
-                              juce::Font ("DejaVu Sans", "Bold", 12.0f), juce::Font (juce::Font::getDefaultMonospacedFontName(), 12.0f, 0) })
+    for (const auto& font : {juce::Font ("roboto", "Light", 12.0f), juce::Font ("Roboto Light", "Regular", 12.0f),
+                             juce::Font ("DejaVu Sans", "Bold", 12.0f), juce::Font (juce::Font::getDefaultMonospacedFontName(), 12.0f, 0)})
     {
         const auto typeface = faces.getTypefaceForFont (font);
         const auto platform = juce::Font::getDefaultTypefaceForFont (font);
@@ -83,8 +83,7 @@ float inkOfCapitalI (const juce::Typeface::Ptr& typeface)
                                          {
                                              g.setColour (juce::Colours::black);
                                              g.setFont (juce::Font (typeface).withHeight (100.0f));
-                                             g.drawSingleLineText ("I", 20, 100);
-                                         });
+                                             g.drawSingleLineText ("I", 20, 100); });
     float ink = 0.0f;
 
     for (int y = 0; y < image.getHeight(); ++y)
@@ -96,8 +95,8 @@ float inkOfCapitalI (const juce::Typeface::Ptr& typeface)
 
 TEST_F (RobotoLookAndFeel, FacesGrowHeavierFromThinToBold)
 {
-    const std::vector<juce::Typeface::Ptr> ordered { faces.thinTypeface, faces.lightTypeface, faces.regularTypeface,
-                                                     faces.mediumTypeface, faces.boldTypeface };
+    const std::vector<juce::Typeface::Ptr> ordered{faces.thinTypeface, faces.lightTypeface, faces.regularTypeface,
+                                                   faces.mediumTypeface, faces.boldTypeface};
     float previous = 0.0f;
 
     for (size_t i = 0; i < ordered.size(); ++i)

@@ -64,15 +64,23 @@ TEST (SvgButtonImages, FollowTheStateRulesOfTheSecondImage)
     };
 
     using S = juce::Button::ButtonState;
-    const std::vector<Case> cases {
-        { Second::none, S::buttonNormal, false, red },    { Second::none, S::buttonOver, false, red },
-        { Second::none, S::buttonDown, false, red },      { Second::none, S::buttonNormal, true, red },
-        { Second::none, S::buttonOver, true, red },       { Second::over, S::buttonNormal, false, red },
-        { Second::over, S::buttonOver, false, blue },     { Second::over, S::buttonDown, false, blue },
-        { Second::over, S::buttonNormal, true, red },     { Second::over, S::buttonOver, true, blue },
-        { Second::toggled, S::buttonNormal, false, red }, { Second::toggled, S::buttonOver, false, red },
-        { Second::toggled, S::buttonDown, false, red },   { Second::toggled, S::buttonNormal, true, blue },
-        { Second::toggled, S::buttonOver, true, blue },   { Second::toggled, S::buttonDown, true, blue },
+    const std::vector<Case> cases{
+        {Second::none, S::buttonNormal, false, red},
+        {Second::none, S::buttonOver, false, red},
+        {Second::none, S::buttonDown, false, red},
+        {Second::none, S::buttonNormal, true, red},
+        {Second::none, S::buttonOver, true, red},
+        {Second::over, S::buttonNormal, false, red},
+        {Second::over, S::buttonOver, false, blue},
+        {Second::over, S::buttonDown, false, blue},
+        {Second::over, S::buttonNormal, true, red},
+        {Second::over, S::buttonOver, true, blue},
+        {Second::toggled, S::buttonNormal, false, red},
+        {Second::toggled, S::buttonOver, false, red},
+        {Second::toggled, S::buttonDown, false, red},
+        {Second::toggled, S::buttonNormal, true, blue},
+        {Second::toggled, S::buttonOver, true, blue},
+        {Second::toggled, S::buttonDown, true, blue},
     };
 
     for (const auto& test : cases)
@@ -97,7 +105,7 @@ TEST (SvgButtonImages, PaintNoBackgroundInEitherToggleState)
     juce::Component parent;
     auto button = makeButton (SvgButton::Parameters ("empty", nullptr, noShadow), parent);
 
-    for (const bool on : { false, true })
+    for (const bool on : {false, true})
     {
         button->setToggleState (on, juce::dontSendNotification);
         EXPECT_EQ (tova::test::render (*button, juce::Colours::transparentBlack).getPixelAt (10, 10).getAlpha(), 0) << on;
@@ -168,10 +176,10 @@ TEST (SvgButtonColours, FollowAParentsChangeOnlyAtTheNextParentOrLookAndFeelChan
 
 TEST (SvgButtonShadow, IsPutBehindThePathsOfBothImagesUnlessTransparent)
 {
-    for (const bool visible : { false, true })
+    for (const bool visible : {false, true})
     {
         SvgButton::Parameters parameters ("icon", redSquare, blueSquare,
-                                          juce::DropShadow (juce::Colours::black.withAlpha (visible ? 0.5f : 0.0f), 2, { 1, 1 }),
+                                          juce::DropShadow (juce::Colours::black.withAlpha (visible ? 0.5f : 0.0f), 2, {1, 1}),
                                           juce::Justification::centred);
         juce::Component parent;
         auto button = makeButton (parameters, parent);
@@ -180,7 +188,7 @@ TEST (SvgButtonShadow, IsPutBehindThePathsOfBothImagesUnlessTransparent)
         auto* toggledOn = button->getNormalImage();
         EXPECT_NE (normal, toggledOn);
 
-        for (auto* image : { normal, toggledOn })
+        for (auto* image : {normal, toggledOn})
         {
             ASSERT_NE (image, nullptr);
             const auto* first = image->getChildComponent (0);
@@ -191,7 +199,7 @@ TEST (SvgButtonShadow, IsPutBehindThePathsOfBothImagesUnlessTransparent)
 
 TEST (SvgButtonParsing, SkipsATextThatIsNotAnSvgDocument)
 {
-    for (const char* bad : { "not xml at all <<<", "<html><body/></html>", "" })
+    for (const char* bad : {"not xml at all <<<", "<html><body/></html>", ""})
     {
         juce::Component parent;
         SvgButton::Parameters parameters ("icon", bad, blueSquare, noShadow, juce::Justification::centred);
@@ -209,9 +217,7 @@ TEST (SvgButtonParsing, SkipsATextThatIsNotAnSvgDocument)
 //==============================================================================
 juce::String squareOfSize (float x, float y, float size)
 {
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\"><rect x=\"" + juce::String (x)
-         + "\" y=\"" + juce::String (y) + "\" width=\"" + juce::String (size) + "\" height=\"" + juce::String (size)
-         + "\" fill=\"#ff0000\"/></svg>";
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\"><rect x=\"" + juce::String (x) + "\" y=\"" + juce::String (y) + "\" width=\"" + juce::String (size) + "\" height=\"" + juce::String (size) + "\" fill=\"#ff0000\"/></svg>";
 }
 
 TEST (SvgButtonPlacement, MovesTheImageByTheJustificationWithoutScalingIt)
@@ -223,25 +229,25 @@ TEST (SvgButtonPlacement, MovesTheImageByTheJustificationWithoutScalingIt)
         juce::Point<float> expected;
     };
 
-    const std::vector<Case> cases {
-        { 36, 3, 40, 30, 0.0f, 0.0f, 27.0f, { 6.0f, 1.0f } }, // trunc(3 + 17 - 13.5), trunc(3 + 12 - 13.5)
-        { 9, 3, 40, 30, 0.0f, 0.0f, 27.0f, { 3.0f, 3.0f } },
-        { 10, 3, 40, 30, 0.0f, 0.0f, 27.0f, { 10.0f, 3.0f } },
-        { 17, 3, 40, 30, 0.0f, 0.0f, 27.0f, { 3.0f, 0.0f } },
-        { 18, 3, 40, 30, 0.0f, 0.0f, 27.0f, { 10.0f, 0.0f } },
-        { 33, 3, 40, 30, 0.0f, 0.0f, 27.0f, { 3.0f, 1.0f } },
-        { 34, 3, 40, 30, 0.0f, 0.0f, 27.0f, { 10.0f, 1.0f } },
-        { 12, 3, 40, 30, 5.0f, 7.0f, 27.0f, { 5.0f, 7.0f } }, // not in the table: where the image lies
-        { 0, 3, 40, 30, 5.0f, 7.0f, 27.0f, { 5.0f, 7.0f } },
-        { 9, 3, 40, 30, 5.0f, 7.0f, 10.0f, { 3.0f, 3.0f } },
-        { 36, 3, 40, 30, 5.0f, 5.0f, 10.0f, { 15.0f, 10.0f } },
+    const std::vector<Case> cases{
+        {36, 3, 40, 30, 0.0f, 0.0f, 27.0f, {6.0f, 1.0f}}, // trunc(3 + 17 - 13.5), trunc(3 + 12 - 13.5)
+        {9, 3, 40, 30, 0.0f, 0.0f, 27.0f, {3.0f, 3.0f}},
+        {10, 3, 40, 30, 0.0f, 0.0f, 27.0f, {10.0f, 3.0f}},
+        {17, 3, 40, 30, 0.0f, 0.0f, 27.0f, {3.0f, 0.0f}},
+        {18, 3, 40, 30, 0.0f, 0.0f, 27.0f, {10.0f, 0.0f}},
+        {33, 3, 40, 30, 0.0f, 0.0f, 27.0f, {3.0f, 1.0f}},
+        {34, 3, 40, 30, 0.0f, 0.0f, 27.0f, {10.0f, 1.0f}},
+        {12, 3, 40, 30, 5.0f, 7.0f, 27.0f, {5.0f, 7.0f}}, // not in the table: where the image lies
+        {0, 3, 40, 30, 5.0f, 7.0f, 27.0f, {5.0f, 7.0f}},
+        {9, 3, 40, 30, 5.0f, 7.0f, 10.0f, {3.0f, 3.0f}},
+        {36, 3, 40, 30, 5.0f, 5.0f, 10.0f, {15.0f, 10.0f}},
         // Negative moves are truncated toward zero: dx = trunc(3 + 12 - 20.5) = -5, not -6.
-        { 36, 3, 30, 30, 0.0f, 0.0f, 41.0f, { -5.0f, -5.0f } },
+        {36, 3, 30, 30, 0.0f, 0.0f, 41.0f, {-5.0f, -5.0f}},
         // An indent beyond half the size leaves no room: trunc(8 + 0 - 13.5) = -5.
-        { 36, 8, 10, 10, 0.0f, 0.0f, 27.0f, { -5.0f, -5.0f } },
+        {36, 8, 10, 10, 0.0f, 0.0f, 27.0f, {-5.0f, -5.0f}},
         // Only the centring truncates: the corners keep fractions (3 + 24 - 27.5 = -0.5).
-        { 18, 3, 40, 30, 0.0f, 0.0f, 27.5f, { 9.5f, -0.5f } },
-        { 36, 3, 40, 30, 0.0f, 0.0f, 27.5f, { 6.0f, 1.0f } },
+        {18, 3, 40, 30, 0.0f, 0.0f, 27.5f, {9.5f, -0.5f}},
+        {36, 3, 40, 30, 0.0f, 0.0f, 27.5f, {6.0f, 1.0f}},
     };
 
     for (const auto& test : cases)
