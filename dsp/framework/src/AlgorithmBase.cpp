@@ -11,17 +11,17 @@ namespace kostrel
 
 namespace
 {
-    std::string addressAsText (const void* address)
-    {
-        std::ostringstream stream;
-        stream << address;
-        return stream.str();
-    }
+std::string addressAsText (const void* address)
+{
+    std::ostringstream stream;
+    stream << address;
+    return stream.str();
+}
 
-    bool contains (const std::vector<AlgorithmBase*>& list, const AlgorithmBase* item)
-    {
-        return std::find (list.begin(), list.end(), item) != list.end();
-    }
+bool contains (const std::vector<AlgorithmBase*>& list, const AlgorithmBase* item)
+{
+    return std::find (list.begin(), list.end(), item) != list.end();
+}
 } // namespace
 
 AlgorithmBase::AlgorithmBase (std::string className, std::string nameOfInstance)
@@ -36,7 +36,7 @@ std::string AlgorithmBase::describe() const
 {
     auto text = "[" + name + "]";
 
-    if (! instanceName.empty())
+    if (!instanceName.empty())
         text += " " + instanceName;
 
     return text;
@@ -146,7 +146,7 @@ void AlgorithmBase::prepare (const ParameterMap& parameters, bool resetAfterPrep
 {
     const auto check = checkPrepare (parameters);
 
-    if (! check.isOk())
+    if (!check.isOk())
         throw AlgorithmExceptions::CannotPrepare (this, check.toString());
 
     std::vector<AlgorithmBase*> preparedBefore;
@@ -190,7 +190,7 @@ void AlgorithmBase::releaseChildrenPreparedSince (const std::vector<AlgorithmBas
 {
     for (auto* child : children)
     {
-        if (! child->isPrepared() || contains (preparedBefore, child))
+        if (!child->isPrepared() || contains (preparedBefore, child))
             continue;
 
         try
@@ -206,7 +206,7 @@ void AlgorithmBase::releaseChildrenPreparedSince (const std::vector<AlgorithmBas
 
 void AlgorithmBase::release()
 {
-    if (! prepared)
+    if (!prepared)
         return;
 
     prepared = false;
@@ -230,7 +230,7 @@ void AlgorithmBase::resetImpl() {}
 
 void AlgorithmBase::resetRecursively()
 {
-    if (! prepared)
+    if (!prepared)
         return;
 
     for (auto* child : children)
@@ -242,12 +242,12 @@ void AlgorithmBase::resetRecursively()
 //==============================================================================
 Result AlgorithmBase::setParameter (const std::string& parameterName, const any& value)
 {
-    if (! prepared)
+    if (!prepared)
         return Result (false, "is not prepared");
 
     auto own = setParameterImpl (parameterName, value);
 
-    if (! own.flag)
+    if (!own.flag)
         return own.result;
 
     bool accepted = own.result.isOk();
@@ -297,16 +297,16 @@ ResultWithFlag AlgorithmBase::checkAuxOutputImpl (const std::string& outputName,
         if (output.getName() != outputName || type == nullptr || output.getType() == nullptr || *output.getType() != *type)
             continue;
 
-        if (! prepared)
-            return { Result (false, "was not prepared"), true };
+        if (!prepared)
+            return {Result (false, "was not prepared"), true};
 
         if (processed)
-            return { Result (true), true };
+            return {Result (true), true};
 
-        return { Result (false, "process() was not called yet"), true };
+        return {Result (false, "process() was not called yet"), true};
     }
 
-    return { Result (false, "requested aux output is not supported"), false };
+    return {Result (false, "requested aux output is not supported"), false};
 }
 
 ResultWithFlag AlgorithmBase::checkAuxOutput (const std::string& outputName, const std::type_info* type) const
@@ -320,7 +320,7 @@ ResultWithFlag AlgorithmBase::checkAuxOutput (const std::string& outputName, con
     {
         const auto* options = getLinkOptions (child);
 
-        if (options == nullptr || ! options->forwardAuxOutputs)
+        if (options == nullptr || !options->forwardAuxOutputs)
             continue;
 
         auto answer = child->checkAuxOutput (outputName, type);
@@ -329,7 +329,7 @@ ResultWithFlag AlgorithmBase::checkAuxOutput (const std::string& outputName, con
             return answer;
     }
 
-    return { Result (false, "requested aux output is not supported"), false };
+    return {Result (false, "requested aux output is not supported"), false};
 }
 
 any AlgorithmBase::computeAuxOutputImpl (const std::string&) { return {}; }
@@ -345,7 +345,7 @@ any AlgorithmBase::computeAuxOutput (const std::string& outputName)
     {
         const auto* options = getLinkOptions (child);
 
-        if (options == nullptr || ! options->forwardAuxOutputs)
+        if (options == nullptr || !options->forwardAuxOutputs)
             continue;
 
         auto childValue = child->computeAuxOutput (outputName);

@@ -10,27 +10,27 @@ namespace kostrel
 
 namespace
 {
-    int elementCountOf (const Vector<float>& channel) noexcept { return channel.size; }
-    int elementCountOf (const ComplexVector& channel) noexcept { return channel.numBins; }
+int elementCountOf (const Vector<float>& channel) noexcept { return channel.size; }
+int elementCountOf (const ComplexVector& channel) noexcept { return channel.numBins; }
 
-    bool ownsItsElements (const Vector<float>& channel) noexcept { return channel.ownsData; }
-    bool ownsItsElements (const ComplexVector&) noexcept { return true; }
+bool ownsItsElements (const Vector<float>& channel) noexcept { return channel.ownsData; }
+bool ownsItsElements (const ComplexVector&) noexcept { return true; }
 
-    Vector<float>::Section sectionOf (const Vector<float>& channel, int offset, int length) noexcept
-    {
-        return Vector<float>::Section (channel.data, offset, length);
-    }
+Vector<float>::Section sectionOf (const Vector<float>& channel, int offset, int length) noexcept
+{
+    return Vector<float>::Section (channel.data, offset, length);
+}
 
-    ComplexVector::Section sectionOf (const ComplexVector& channel, int offset, int length) noexcept
-    {
-        return channel.section (offset, length);
-    }
+ComplexVector::Section sectionOf (const ComplexVector& channel, int offset, int length) noexcept
+{
+    return channel.section (offset, length);
+}
 
-    template <typename T>
-    std::unique_ptr<T> makeZeroedChannel (int numElements)
-    {
-        return std::make_unique<T> (numElements);
-    }
+template <typename T>
+std::unique_ptr<T> makeZeroedChannel (int numElements)
+{
+    return std::make_unique<T> (numElements);
+}
 } // namespace
 
 template <typename T>
@@ -61,7 +61,7 @@ void MultiChannelVector<Container, ElementRef, Derived>::allocate (const NumElem
         }
     }
 
-    if (! keepChannels)
+    if (!keepChannels)
     {
         // Built completely before anything is replaced: a failed allocation leaves the
         // buffer as it was, and the count is published only with the new list.
@@ -81,7 +81,7 @@ void MultiChannelVector<Container, ElementRef, Derived>::allocate (const NumElem
 
 template <typename Container, typename ElementRef, typename Derived>
 typename MultiChannelVector<Container, ElementRef, Derived>::ChannelSection
-    MultiChannelVector<Container, ElementRef, Derived>::channel (int index) const
+MultiChannelVector<Container, ElementRef, Derived>::channel (int index) const
 {
     return sectionOf (data->getChannel (index), sectionOffset, sectionLength);
 }

@@ -9,7 +9,9 @@
 namespace kostrel
 {
 
-MultiChannelLayout::MultiChannelLayout (int numChannels) : name (std::to_string (numChannels) + "-channel"), generic (true)
+MultiChannelLayout::MultiChannelLayout (int numChannels)
+    : name (std::to_string (numChannels) + "-channel")
+    , generic (true)
 {
     if (numChannels < 1)
         throw AlgorithmExceptions::InvalidArgument (this, "numChannels must be greater than 0");
@@ -17,7 +19,7 @@ MultiChannelLayout::MultiChannelLayout (int numChannels) : name (std::to_string 
     channels.reserve (static_cast<std::size_t> (numChannels));
 
     for (int i = 1; i <= numChannels; ++i)
-        channels.push_back ({ "Channel " + std::to_string (i), std::to_string (i) });
+        channels.push_back ({"Channel " + std::to_string (i), std::to_string (i)});
 }
 
 MultiChannelLayout::MultiChannelLayout (std::string layoutName, std::vector<Channel> layoutChannels)
@@ -70,59 +72,59 @@ SurroundChannelLayout::SurroundChannelLayout (std::string layoutName,
 
 namespace
 {
-    using Position = SurroundChannelLayout::Position;
+using Position = SurroundChannelLayout::Position;
 
-    // Functions rather than globals: the layouts may be built during another file's static
-    // initialisation, before globals of this file exist.
-    MultiChannelLayout::Channel left() { return { "Left", "L" }; }
-    MultiChannelLayout::Channel right() { return { "Right", "R" }; }
-    MultiChannelLayout::Channel center() { return { "Center", "C" }; }
-    MultiChannelLayout::Channel lfe() { return { "Low frequency effects", "LFE" }; }
-    MultiChannelLayout::Channel leftSurround() { return { "Left surround", "Ls" }; }
-    MultiChannelLayout::Channel rightSurround() { return { "Right surround", "Rs" }; }
+// Functions rather than globals: the layouts may be built during another file's static
+// initialisation, before globals of this file exist.
+MultiChannelLayout::Channel left() { return {"Left", "L"}; }
+MultiChannelLayout::Channel right() { return {"Right", "R"}; }
+MultiChannelLayout::Channel center() { return {"Center", "C"}; }
+MultiChannelLayout::Channel lfe() { return {"Low frequency effects", "LFE"}; }
+MultiChannelLayout::Channel leftSurround() { return {"Left surround", "Ls"}; }
+MultiChannelLayout::Channel rightSurround() { return {"Right surround", "Rs"}; }
 
-    constexpr Position leftPosition { -30.0f, 0.0f };
-    constexpr Position rightPosition { 30.0f, 0.0f };
-    constexpr Position centerPosition { 0.0f, 0.0f };
-    constexpr Position leftSurroundPosition { -110.0f, 0.0f };
-    constexpr Position rightSurroundPosition { 110.0f, 0.0f };
+constexpr Position leftPosition{-30.0f, 0.0f};
+constexpr Position rightPosition{30.0f, 0.0f};
+constexpr Position centerPosition{0.0f, 0.0f};
+constexpr Position leftSurroundPosition{-110.0f, 0.0f};
+constexpr Position rightSurroundPosition{110.0f, 0.0f};
 
-    /** Members are built in declaration order and destroyed in reverse, which is the
-        order the layouts must exist in. */
-    struct GlobalLayouts
-    {
-        MultiChannelLayout empty { "empty", {} };
-        SurroundChannelLayout emptySurround { "Empty", {}, {} };
-        SurroundChannelLayout lcr { "LCR", { left(), center(), right() }, { leftPosition, centerPosition, rightPosition } };
-        SurroundChannelLayout mono { "Mono", { center() }, { centerPosition } };
-        SurroundChannelLayout stereo { "Stereo", { left(), right() }, { leftPosition, rightPosition } };
-        SurroundChannelLayout surround50 { "5.0",
-                                           { left(), right(), center(), leftSurround(), rightSurround() },
-                                           { leftPosition, rightPosition, centerPosition, leftSurroundPosition, rightSurroundPosition } };
-        SurroundChannelLayout surround51 { "5.1",
-                                           { left(), right(), center(), lfe(), leftSurround(), rightSurround() },
-                                           { leftPosition, rightPosition, centerPosition, std::nullopt, leftSurroundPosition, rightSurroundPosition } };
-    };
+/** Members are built in declaration order and destroyed in reverse, which is the
+    order the layouts must exist in. */
+struct GlobalLayouts
+{
+    MultiChannelLayout empty{"empty", {}};
+    SurroundChannelLayout emptySurround{"Empty", {}, {}};
+    SurroundChannelLayout lcr{"LCR", {left(), center(), right()}, {leftPosition, centerPosition, rightPosition}};
+    SurroundChannelLayout mono{"Mono", {center()}, {centerPosition}};
+    SurroundChannelLayout stereo{"Stereo", {left(), right()}, {leftPosition, rightPosition}};
+    SurroundChannelLayout surround50{"5.0",
+                                     {left(), right(), center(), leftSurround(), rightSurround()},
+                                     {leftPosition, rightPosition, centerPosition, leftSurroundPosition, rightSurroundPosition}};
+    SurroundChannelLayout surround51{"5.1",
+                                     {left(), right(), center(), lfe(), leftSurround(), rightSurround()},
+                                     {leftPosition, rightPosition, centerPosition, std::nullopt, leftSurroundPosition, rightSurroundPosition}};
+};
 
-    const GlobalLayouts& globalLayouts()
-    {
-        static const GlobalLayouts layouts;
-        return layouts;
-    }
+const GlobalLayouts& globalLayouts()
+{
+    static const GlobalLayouts layouts;
+    return layouts;
+}
 
-    // Builds the layouts while the library loads, so they exist before any caller asks.
-    [[maybe_unused]] const GlobalLayouts& builtAtLoad = globalLayouts();
+// Builds the layouts while the library loads, so they exist before any caller asks.
+[[maybe_unused]] const GlobalLayouts& builtAtLoad = globalLayouts();
 } // namespace
 
 namespace ChannelLayouts
 {
-    const MultiChannelLayout& empty() { return globalLayouts().empty; }
-    const SurroundChannelLayout& emptySurround() { return globalLayouts().emptySurround; }
-    const SurroundChannelLayout& lcr() { return globalLayouts().lcr; }
-    const SurroundChannelLayout& mono() { return globalLayouts().mono; }
-    const SurroundChannelLayout& stereo() { return globalLayouts().stereo; }
-    const SurroundChannelLayout& surround50() { return globalLayouts().surround50; }
-    const SurroundChannelLayout& surround51() { return globalLayouts().surround51; }
+const MultiChannelLayout& empty() { return globalLayouts().empty; }
+const SurroundChannelLayout& emptySurround() { return globalLayouts().emptySurround; }
+const SurroundChannelLayout& lcr() { return globalLayouts().lcr; }
+const SurroundChannelLayout& mono() { return globalLayouts().mono; }
+const SurroundChannelLayout& stereo() { return globalLayouts().stereo; }
+const SurroundChannelLayout& surround50() { return globalLayouts().surround50; }
+const SurroundChannelLayout& surround51() { return globalLayouts().surround51; }
 } // namespace ChannelLayouts
 
 } // namespace kostrel

@@ -10,18 +10,18 @@ namespace kostrel
 
 namespace
 {
-    template <typename T>
-    bool contains (const std::vector<T*>& list, const T* item)
-    {
-        return std::find (list.begin(), list.end(), item) != list.end();
-    }
+template <typename T>
+bool contains (const std::vector<T*>& list, const T* item)
+{
+    return std::find (list.begin(), list.end(), item) != list.end();
+}
 
-    std::string channelCountMismatch (std::size_t actual, std::size_t expected)
-    {
-        std::ostringstream text;
-        text << "invalid number of channels: " << actual << "; expected: " << expected;
-        return text.str();
-    }
+std::string channelCountMismatch (std::size_t actual, std::size_t expected)
+{
+    std::ostringstream text;
+    text << "invalid number of channels: " << actual << "; expected: " << expected;
+    return text.str();
+}
 } // namespace
 
 template <typename In, typename Out>
@@ -47,7 +47,7 @@ void MultiMonoAlgorithmWrapper<In, Out>::setAlgorithms (const std::vector<Channe
     std::vector<ChannelAlgorithm*> distinct;
 
     for (auto* algorithm : algorithms)
-        if (! contains (distinct, algorithm))
+        if (!contains (distinct, algorithm))
             distinct.push_back (algorithm);
 
     auto perChannel = algorithms;
@@ -60,7 +60,7 @@ void MultiMonoAlgorithmWrapper<In, Out>::setAlgorithms (const std::vector<Channe
 
     // Each goes to the front, so the children end up in order of first appearance.
     for (auto it = distinctAlgorithms.rbegin(); it != distinctAlgorithms.rend(); ++it)
-        this->addChild (*it, LinkOptions {}, 0);
+        this->addChild (*it, LinkOptions{}, 0);
 }
 
 template <typename In, typename Out>
@@ -83,7 +83,7 @@ void MultiMonoAlgorithmWrapper<In, Out>::unlinkAlgorithms (const std::vector<Cha
     {
         this->removeChild (algorithm);
 
-        if (ownedPrevious && ! contains (algorithmsToKeep, algorithm))
+        if (ownedPrevious && !contains (algorithmsToKeep, algorithm))
             delete algorithm;
     }
 }
@@ -105,7 +105,7 @@ Result MultiMonoAlgorithmWrapper<In, Out>::checkParameters (const ParameterMap& 
     const auto& descriptor = channelLayoutParameter();
     auto presence = descriptor.check (parameters, this);
 
-    if (! presence.isOk())
+    if (!presence.isOk())
         return presence;
 
     const auto& layout = descriptor.get (parameters, this).get();
@@ -140,7 +140,7 @@ Specification<MultiChannel<Buffer>> MultiMonoAlgorithmWrapper<In, Out>::combined
         {
             const auto elements = (algorithm->*operation)();
 
-            if (! spec.numElements.checkCompatible (elements).isOk())
+            if (!spec.numElements.checkCompatible (elements).isOk())
                 throw AlgorithmExceptions::InvalidState (this, incompatibilityDetails);
 
             spec.numElements.intersect (elements);
@@ -201,19 +201,19 @@ Result MultiMonoAlgorithmWrapper<In, Out>::checkProcessArguments (const MultiCha
 {
     // Without preparation the per-channel algorithms may not be prepared either (a Delay
     // checks only lengths and would run on an uninitialised ring).
-    if (! this->isPrepared())
+    if (!this->isPrepared())
         return Result (false, "was not prepared");
 
     Result result (true);
     result.mergeWithPrefix ("invalid input buffer", inputSpecification().check (input));
     result.mergeWithPrefix ("invalid output buffer", outputSpecification().check (output));
 
-    if (! result.isOk() || input.getNumChannels() < 1)
+    if (!result.isOk() || input.getNumChannels() < 1)
         return result;
 
     result.merge (checkChannelCounts (input, output));
 
-    if (! result.isOk())
+    if (!result.isOk())
         return result;
 
     for (int i = 0; i < input.getNumChannels(); ++i)
@@ -234,7 +234,7 @@ void MultiMonoAlgorithmWrapper<In, Out>::processImpl (const MultiChannel<In>& in
 
     const auto counts = checkChannelCounts (input, output);
 
-    if (! counts.isOk())
+    if (!counts.isOk())
         throw AlgorithmExceptions::CannotProcess (this, counts.toString());
 
     for (int i = 0; i < input.getNumChannels(); ++i)

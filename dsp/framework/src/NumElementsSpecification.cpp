@@ -31,7 +31,7 @@ bool NumElementsSpecification::isFixed() const noexcept
 
 std::int32_t NumElementsSpecification::getFixedSize() const
 {
-    if (! isFixed())
+    if (!isFixed())
         throw AlgorithmExceptions::InvalidState (this, "the number of elements is not set to a fixed value");
 
     return *minimum;
@@ -39,7 +39,7 @@ std::int32_t NumElementsSpecification::getFixedSize() const
 
 bool NumElementsSpecification::contains (std::int32_t count) const noexcept
 {
-    return ! ((minimum.has_value() && count < *minimum) || (maximum.has_value() && count > *maximum));
+    return !((minimum.has_value() && count < *minimum) || (maximum.has_value() && count > *maximum));
 }
 
 std::string NumElementsSpecification::toString() const
@@ -87,7 +87,7 @@ Result NumElementsSpecification::checkCompatible (const NumElementsSpecification
 
     const auto common = overlap (other);
 
-    if (common.isFixed() && ! (contains (*common.minimum) && other.contains (*common.minimum)))
+    if (common.isFixed() && !(contains (*common.minimum) && other.contains (*common.minimum)))
         return Result (false, "size: " + toString() + "; other size: " + other.toString());
 
     return Result (true);
@@ -97,7 +97,7 @@ void NumElementsSpecification::intersect (const NumElementsSpecification& other)
 {
     const auto compatible = checkCompatible (other);
 
-    if (! compatible.isOk())
+    if (!compatible.isOk())
         throw AlgorithmExceptions::InvalidArgument (this, "these specifications are not compatible: " + compatible.toString());
 
     *this = overlap (other);

@@ -37,22 +37,22 @@ ParameterMap::const_iterator findParameter (const ParameterMap& map, const std::
 
 namespace detail
 {
-    void throwMissingRequiredParameter (const AlgorithmBase* algorithm, const std::string& name)
-    {
-        throw AlgorithmExceptions::MissingRequiredParameter (algorithm, name);
-    }
+void throwMissingRequiredParameter (const AlgorithmBase* algorithm, const std::string& name)
+{
+    throw AlgorithmExceptions::MissingRequiredParameter (algorithm, name);
+}
 
-    void throwInvalidParameterValue (const AlgorithmBase* algorithm, const std::string& name, const std::string& text)
-    {
-        throw AlgorithmExceptions::InvalidParameterValue (algorithm, name, text);
-    }
+void throwInvalidParameterValue (const AlgorithmBase* algorithm, const std::string& name, const std::string& text)
+{
+    throw AlgorithmExceptions::InvalidParameterValue (algorithm, name, text);
+}
 } // namespace detail
 
 namespace
 {
-    // Built while the library loads, like the other descriptors; the accessor also
-    // builds it when another file's static initialisation asks first.
-    [[maybe_unused]] const ChannelLayoutParameter& builtAtLoad = channelLayoutParameter();
+// Built while the library loads, like the other descriptors; the accessor also
+// builds it when another file's static initialisation asks first.
+[[maybe_unused]] const ChannelLayoutParameter& builtAtLoad = channelLayoutParameter();
 } // namespace
 
 const ChannelLayoutParameter& channelLayoutParameter()

@@ -5,18 +5,22 @@ namespace kostrel
 
 namespace
 {
-    const std::vector<std::string> noMessages;
+const std::vector<std::string> noMessages;
 
-    std::string textOf (const char* message) { return message != nullptr ? std::string (message) : std::string(); }
+std::string textOf (const char* message) { return message != nullptr ? std::string (message) : std::string(); }
 } // namespace
 
-Result::Result (bool isOk, const std::string& message) : ok (isOk)
+Result::Result (bool isOk, const std::string& message)
+    : ok (isOk)
 {
-    if (! message.empty())
+    if (!message.empty())
         messageList().push_back (message);
 }
 
-Result::Result (bool isOk, const char* message) : Result (isOk, textOf (message)) {}
+Result::Result (bool isOk, const char* message)
+    : Result (isOk, textOf (message))
+{
+}
 
 Result::Result (const Result& other)
     : ok (other.ok)
@@ -65,24 +69,27 @@ void Result::merge (const Result& other)
     list.insert (list.end(), incoming.begin(), incoming.end());
 }
 
-void Result::mergeWithPrefix (const std::string& prefix, const Result& other)
+void Result::mergeWithPrefix (const std::string& prefix, const Result& other) { mergeWithPrefix (prefix.c_str(), other); }
+
+void Result::mergeWithPrefix (const char* prefix, const Result& other)
 {
     ok = ok && other.ok;
 
+    // Nothing is built for a result without messages: the audio path merges ok results
+    // with prefixes on every block and must not allocate.
     if (other.messages == nullptr || other.messages->empty())
         return;
 
+    const auto prefixText = textOf (prefix);
     std::vector<std::string> incoming;
     incoming.reserve (other.messages->size());
 
     for (const auto& message : *other.messages)
-        incoming.push_back (prefix + ": " + message);
+        incoming.push_back (prefixText + ": " + message);
 
     auto& list = messageList();
     list.insert (list.end(), incoming.begin(), incoming.end());
 }
-
-void Result::mergeWithPrefix (const char* prefix, const Result& other) { mergeWithPrefix (textOf (prefix), other); }
 
 std::string Result::toString() const
 {

@@ -33,8 +33,7 @@ Result Specification<MultiChannel<T>>::check (const MultiChannel<T>& buffer) con
             result.addError (text.str());
         }
     }
-    else if (channelLayout != nullptr && ! channelLayout->isGeneric() && channelLayout->getNumChannels() >= 1
-             && &bufferLayout != channelLayout)
+    else if (channelLayout != nullptr && !channelLayout->isGeneric() && channelLayout->getNumChannels() >= 1 && &bufferLayout != channelLayout)
     {
         result.addError ("actual channel layout: " + bufferLayout.getName() + "; specified channel layout: " + channelLayout->getName());
     }
@@ -52,7 +51,7 @@ NumElementsSpecification Specification<MultiChannel<T>>::effectiveChannelCount()
 {
     // A named layout stands for its number of channels; a layout without channels
     // constrains nothing, as in check().
-    if (! numChannels.isFixed() && channelLayout != nullptr && channelLayout->getNumChannels() >= 1)
+    if (!numChannels.isFixed() && channelLayout != nullptr && channelLayout->getNumChannels() >= 1)
         return NumElementsSpecification::fixed (channelLayout->getNumChannels());
 
     return numChannels;
@@ -71,7 +70,7 @@ void Specification<MultiChannel<T>>::intersect (const Specification& other)
             result.addError ("channel layout does not match");
     }
 
-    if (! result.isOk())
+    if (!result.isOk())
         throw AlgorithmExceptions::InvalidArgument (this, "these specifications are not compatible");
 
     // Narrowed on a copy, so a failure below leaves this specification unchanged.
@@ -82,10 +81,9 @@ void Specification<MultiChannel<T>>::intersect (const Specification& other)
     {
         // Whether other's getLayout() would be a named layout, without building a shared
         // generic layout for a count that may not have one.
-        const bool otherHasNamedLayout = ! other.numChannels.isFixed() && other.channelLayout != nullptr
-                                         && ! other.channelLayout->isGeneric();
+        const bool otherHasNamedLayout = !other.numChannels.isFixed() && other.channelLayout != nullptr && !other.channelLayout->isGeneric();
 
-        if (! constrainsChannels() || otherHasNamedLayout)
+        if (!constrainsChannels() || otherHasNamedLayout)
         {
             narrowed.numChannels = other.numChannels;
             narrowed.channelLayout = other.channelLayout;

@@ -57,31 +57,51 @@ TEST (AlgorithmExceptions, TextComposition)
     };
 
     const Case cases[] = {
-        { [&] { throw InvalidArgument (&wrapper, "You must set at least one algorithm!"); },
-          "[MultiMonoAlgorithmWrapper<Vector<float>,Vector<float>>] Invalid argument(s) given: You must set at least one algorithm!" },
-        { [&] { throw InvalidState (&range, "the number of elements is not set to a fixed value"); },
-          "[NumElementsSpecification] Instance is in an invalid state: the number of elements is not set to a fixed value" },
-        { [&] { throw InvalidArgument (&spec, "these specifications are not compatible"); },
-          "[Specification<MultiChannel<Vector<float>>>] Invalid argument(s) given: these specifications are not compatible" },
-        { [&] { throw InvalidState (&buffer, "cannot copy: different channel layouts"); },
-          "[MultiChannel<Vector<float>>] Instance is in an invalid state: cannot copy: different channel layouts" },
-        { [&] { throw InvalidState (&wrapperBase, "no algorithm was set"); },
-          "[AlgorithmWrapper<MultiChannel<Vector<float>>,MultiChannel<Vector<float>>>] Instance is in an invalid state: no algorithm was set" },
-        { [&] { throw CannotPrepare (&probeAsBase, ""); }, "[Probe] Cannot prepare instance" },
-        { [&] { throw CannotProcess (&probeAsBase, "was not prepared"); }, "[Probe] Instance cannot process: was not prepared" },
-        { [&] { throw CannotComputeAuxOutput (&probe, "x"); }, "[Probe] Instance cannot compute aux output: x" },
-        { [&] { throw MissingRequiredParameter (&probe, "sampleRate"); }, "[Probe] Missing required parameter: sampleRate" },
-        { [&] { throw InvalidParameterValue (&probe, "fftLength", "value: 0; violated condition: > 0"); },
-          "[Probe] Invalid parameter value: key: fftLength; value: 0; violated condition: > 0" },
-        { [&] { throw InvalidArgument ("channel index out of bounds"); }, "Invalid argument(s) given: channel index out of bounds" },
-        { [&] { throw InvalidState (nullptr, "numChannels must be greater than 0"); },
-          "Instance is in an invalid state: numChannels must be greater than 0" },
-        { [&] { throw CannotProcess (nullProbe, "details"); }, "Instance cannot process: details" },
-        { [&] {
+        {[&]
+         { throw InvalidArgument (&wrapper, "You must set at least one algorithm!"); },
+         "[MultiMonoAlgorithmWrapper<Vector<float>,Vector<float>>] Invalid argument(s) given: You must set at least one algorithm!"},
+        {[&]
+         { throw InvalidState (&range, "the number of elements is not set to a fixed value"); },
+         "[NumElementsSpecification] Instance is in an invalid state: the number of elements is not set to a fixed value"},
+        {[&]
+         { throw InvalidArgument (&spec, "these specifications are not compatible"); },
+         "[Specification<MultiChannel<Vector<float>>>] Invalid argument(s) given: these specifications are not compatible"},
+        {[&]
+         { throw InvalidState (&buffer, "cannot copy: different channel layouts"); },
+         "[MultiChannel<Vector<float>>] Instance is in an invalid state: cannot copy: different channel layouts"},
+        {[&]
+         { throw InvalidState (&wrapperBase, "no algorithm was set"); },
+         "[AlgorithmWrapper<MultiChannel<Vector<float>>,MultiChannel<Vector<float>>>] Instance is in an invalid state: no algorithm was set"},
+        {[&]
+         { throw CannotPrepare (&probeAsBase, ""); },
+         "[Probe] Cannot prepare instance"},
+        {[&]
+         { throw CannotProcess (&probeAsBase, "was not prepared"); },
+         "[Probe] Instance cannot process: was not prepared"},
+        {[&]
+         { throw CannotComputeAuxOutput (&probe, "x"); },
+         "[Probe] Instance cannot compute aux output: x"},
+        {[&]
+         { throw MissingRequiredParameter (&probe, "sampleRate"); },
+         "[Probe] Missing required parameter: sampleRate"},
+        {[&]
+         { throw InvalidParameterValue (&probe, "fftLength", "value: 0; violated condition: > 0"); },
+         "[Probe] Invalid parameter value: key: fftLength; value: 0; violated condition: > 0"},
+        {[&]
+         { throw InvalidArgument ("channel index out of bounds"); },
+         "Invalid argument(s) given: channel index out of bounds"},
+        {[&]
+         { throw InvalidState (nullptr, "numChannels must be greater than 0"); },
+         "Instance is in an invalid state: numChannels must be greater than 0"},
+        {[&]
+         { throw CannotProcess (nullProbe, "details"); },
+         "Instance cannot process: details"},
+        {[&]
+         {
              const elsewhere::Thing thing;
              throw InvalidArgument (&thing, "d");
          },
-          "[elsewhere::Thing] Invalid argument(s) given: d" },
+         "[elsewhere::Thing] Invalid argument(s) given: d"},
     };
 
     for (const auto& c : cases)

@@ -43,7 +43,9 @@ TEST (Algorithm, AnAlgorithmThatOnlyProcessesAcceptsAnyBuffersOncePrepared)
     input.data[0] = 2.0f;
     probe.gain = 3.0f;
 
-    EXPECT_EQ (processErrorOf ([&] { probe.process (input, output); }), "[Probe] Instance cannot process: was not prepared");
+    EXPECT_EQ (processErrorOf ([&]
+                               { probe.process (input, output); }),
+               "[Probe] Instance cannot process: was not prepared");
     EXPECT_EQ (probe.processCalls, 0);
 
     probe.prepare ({}, false);
@@ -67,12 +69,12 @@ TEST (Algorithm, DefaultCheckAgainstTheSpecifications)
     };
 
     const Case cases[] = {
-        { 512, 256, "<processed>" },
-        { 256, 256, "[Probe] Instance cannot process: invalid input: actual size: 256; specified size: [512, 512]" },
-        { 512, 512, "[Probe] Instance cannot process: invalid output: actual size: 512; specified size: [256, 256]" },
-        { 0, 0,
-          "[Probe] Instance cannot process: invalid input: actual size: 0; specified size: [512, 512]; "
-          "invalid output: actual size: 0; specified size: [256, 256]" },
+        {512, 256, "<processed>"},
+        {256, 256, "[Probe] Instance cannot process: invalid input: actual size: 256; specified size: [512, 512]"},
+        {512, 512, "[Probe] Instance cannot process: invalid output: actual size: 512; specified size: [256, 256]"},
+        {0, 0,
+         "[Probe] Instance cannot process: invalid input: actual size: 0; specified size: [512, 512]; "
+         "invalid output: actual size: 0; specified size: [256, 256]"},
     };
 
     for (const auto& c : cases)
@@ -80,7 +82,9 @@ TEST (Algorithm, DefaultCheckAgainstTheSpecifications)
         Vector<float> input (c.inputLength), output (c.outputLength);
         const int callsBefore = probe.processCalls;
 
-        EXPECT_EQ (processErrorOf ([&] { probe.process (input, output); }), c.expected);
+        EXPECT_EQ (processErrorOf ([&]
+                                   { probe.process (input, output); }),
+                   c.expected);
         EXPECT_EQ (probe.processCalls - callsBefore, std::string (c.expected) == "<processed>" ? 1 : 0);
     }
 }
@@ -91,11 +95,13 @@ TEST (Algorithm, MultichannelCheckReportsLayoutAndEveryChannelsLength)
     probe.prepare ({}, false);
 
     Buffers mono (ChannelLayouts::mono(), 512);
-    EXPECT_EQ (processErrorOf ([&] { probe.process (mono.input, mono.output); }),
+    EXPECT_EQ (processErrorOf ([&]
+                               { probe.process (mono.input, mono.output); }),
                "[StereoProbe] Instance cannot process: invalid input: actual channel layout: Mono; specified channel layout: Stereo");
 
     Buffers shortStereo (ChannelLayouts::stereo(), 256);
-    EXPECT_EQ (processErrorOf ([&] { probe.process (shortStereo.input, shortStereo.output); }),
+    EXPECT_EQ (processErrorOf ([&]
+                               { probe.process (shortStereo.input, shortStereo.output); }),
                "[StereoProbe] Instance cannot process: invalid input: actual size: 256; specified size: [512, 512]; "
                "invalid input: actual size: 256; specified size: [512, 512]");
 
@@ -111,7 +117,9 @@ TEST (Algorithm, ExceptionsFromSpecificationsBecomeTheCheckMessage)
     probe.prepare ({}, false);
     Vector<float> input (4), output (4);
 
-    EXPECT_EQ (processErrorOf ([&] { probe.process (input, output); }), "[Probe] Instance cannot process: specification exploded");
+    EXPECT_EQ (processErrorOf ([&]
+                               { probe.process (input, output); }),
+               "[Probe] Instance cannot process: specification exploded");
 }
 
 TEST (Algorithm, ProcessingMakesAuxOutputsAvailable)
@@ -168,7 +176,7 @@ TEST (AlgorithmWrapper, WrappedAlgorithmIsTheFirstChild)
 
     owner.setAlgorithm (&borrowed, false);
 
-    EXPECT_EQ (owner.getChildren(), (std::vector<AlgorithmBase*> { &borrowed, &owner.member }));
+    EXPECT_EQ (owner.getChildren(), (std::vector<AlgorithmBase*>{&borrowed, &owner.member}));
     ASSERT_NE (owner.getLinkOptions (&borrowed), nullptr);
     EXPECT_TRUE (owner.getLinkOptions (&borrowed)->forwardRuntimeParameters);
     EXPECT_TRUE (owner.getLinkOptions (&borrowed)->forwardAuxOutputs);
@@ -189,7 +197,7 @@ TEST (AlgorithmWrapper, OwnershipOnReplacementAndDestruction)
         owned = new StereoProbe ("second");
         owner.setAlgorithm (const_cast<StereoProbe*> (owned), true);
         EXPECT_EQ (liveAlgorithms().count (firstPointer), 0u) << "an owned algorithm is deleted when replaced";
-        EXPECT_EQ (owner.getChildren(), (std::vector<AlgorithmBase*> { const_cast<StereoProbe*> (owned), &owner.member }));
+        EXPECT_EQ (owner.getChildren(), (std::vector<AlgorithmBase*>{const_cast<StereoProbe*> (owned), &owner.member}));
 
         // Installing the algorithm already wrapped and owned must not delete it.
         owner.setAlgorithm (const_cast<StereoProbe*> (owned), true);
@@ -199,7 +207,7 @@ TEST (AlgorithmWrapper, OwnershipOnReplacementAndDestruction)
 
         owner.setAlgorithm (&borrowed, false);
         EXPECT_EQ (liveAlgorithms().count (owned), 0u);
-        EXPECT_EQ (owner.getChildren(), (std::vector<AlgorithmBase*> { &borrowed, &owner.member }));
+        EXPECT_EQ (owner.getChildren(), (std::vector<AlgorithmBase*>{&borrowed, &owner.member}));
 
         owned = new StereoProbe ("third");
         owner.setAlgorithm (std::unique_ptr<StereoProbe> (const_cast<StereoProbe*> (owned)));

@@ -39,10 +39,10 @@ struct SmallTree
     }
 
     EventLog log;
-    Probe root { "root", &log, "Root" };
-    Probe child { "child", &log, "Child" };
-    Probe sibling { "sibling", &log, "Sibling" };
-    Probe grandchild { "grandchild", &log, "Grandchild" };
+    Probe root{"root", &log, "Root"};
+    Probe child{"child", &log, "Child"};
+    Probe sibling{"sibling", &log, "Sibling"};
+    Probe grandchild{"grandchild", &log, "Grandchild"};
 };
 } // namespace
 
@@ -74,7 +74,7 @@ TEST (AlgorithmTree, CheckMessagesGainOnePrefixPerLevel)
     EXPECT_FALSE (tree.child.isPrepared());
     EXPECT_TRUE (tree.log.empty());
 
-    EXPECT_EQ (prepareErrorOf (tree.root, { { "blockSize", 64 }, { "sampleRate", 0 } }),
+    EXPECT_EQ (prepareErrorOf (tree.root, {{"blockSize", 64}, {"sampleRate", 0}}),
                "[Probe] Cannot prepare instance: "
                "[Root] root: [Child] child: [Grandchild] grandchild: value: 0; violated condition: > 0");
 }
@@ -85,11 +85,11 @@ TEST (AlgorithmTree, CheckUsesTheScopedLookUpWithoutTypeFiltering)
     tree.child.declareParameter (blockSize);
 
     // The class key wins over a usable plain key, and its wrong type is reported.
-    EXPECT_EQ (prepareErrorOf (tree.child, { { "blockSize", 64 }, { "Child::blockSize", 64.0f } }),
+    EXPECT_EQ (prepareErrorOf (tree.child, {{"blockSize", 64}, {"Child::blockSize", 64.0f}}),
                "[Probe] Cannot prepare instance: [Child] child: invalid type: float; expected: int");
 
     // An instance key wins over a class key.
-    EXPECT_EQ (prepareErrorOf (tree.child, { { "child::blockSize", 64 }, { "Child::blockSize", true } }), "<prepared>");
+    EXPECT_EQ (prepareErrorOf (tree.child, {{"child::blockSize", 64}, {"Child::blockSize", true}}), "<prepared>");
 }
 
 TEST (AlgorithmTree, ExceptionsWhileCheckingBecomeMessages)
@@ -106,7 +106,10 @@ TEST (AlgorithmTree, ExceptionsWhileCheckingBecomeMessages)
     // A non-standard exception from a check reads "unknown exception".
     struct Odd : Probe
     {
-        Odd() : Probe ("odd") {}
+        Odd()
+            : Probe ("odd")
+        {
+        }
         Result checkParameters (const ParameterMap&) const override { throw 42; }
     } odd;
 
@@ -130,7 +133,7 @@ TEST (AlgorithmTree, PreparationOrderAndResetAfterPrepare)
     SmallTree tree;
     tree.root.prepare ({}, false);
 
-    EXPECT_EQ (tree.log, (EventLog { "prepare grandchild", "prepare child", "prepare sibling", "prepare root" }));
+    EXPECT_EQ (tree.log, (EventLog{"prepare grandchild", "prepare child", "prepare sibling", "prepare root"}));
     EXPECT_TRUE (tree.grandchild.isPrepared());
 
     tree.root.release();
@@ -138,21 +141,22 @@ TEST (AlgorithmTree, PreparationOrderAndResetAfterPrepare)
     tree.root.prepare ({}, true);
 
     EXPECT_EQ (tree.log,
-               (EventLog { "prepare grandchild", "prepare child", "prepare sibling", "prepare root",
-                           // reset: deepest first, then the root; each reset rebuilds its state
-                           "reset grandchild", "resetImpl grandchild", "prepare grandchild",
-                           "reset child", "resetImpl child", "prepare child",
-                           "reset sibling", "resetImpl sibling", "prepare sibling",
-                           "reset root", "resetImpl root", "prepare root" }));
+               (EventLog{"prepare grandchild", "prepare child", "prepare sibling", "prepare root",
+                         // reset: deepest first, then the root; each reset rebuilds its state
+                         "reset grandchild", "resetImpl grandchild", "prepare grandchild",
+                         "reset child", "resetImpl child", "prepare child",
+                         "reset sibling", "resetImpl sibling", "prepare sibling",
+                         "reset root", "resetImpl root", "prepare root"}));
 }
 
 TEST (AlgorithmTree, ResetRebuildsFromTheStoredParameters)
 {
     Probe probe ("p");
     int seenBlockSize = 0;
-    probe.onPrepareImpl = [&] (const ParameterMap& map) { seenBlockSize = map.at ("blockSize").get<int>(); };
+    probe.onPrepareImpl = [&] (const ParameterMap& map)
+    { seenBlockSize = map.at ("blockSize").get<int>(); };
 
-    probe.prepare ({ { "blockSize", 128 } }, false);
+    probe.prepare ({{"blockSize", 128}}, false);
     seenBlockSize = 0;
     probe.reset();
 
@@ -166,14 +170,14 @@ TEST (AlgorithmTree, ReleaseUndoesTheSubtree)
     tree.root.release();
     EXPECT_TRUE (tree.log.empty());
 
-    tree.root.prepare ({ { "x", 1 } }, false);
+    tree.root.prepare ({{"x", 1}}, false);
     tree.log.clear();
     tree.root.release();
 
     EXPECT_FALSE (tree.root.isPrepared());
     EXPECT_FALSE (tree.grandchild.isPrepared());
     EXPECT_TRUE (tree.root.getPreparedParameters().empty());
-    EXPECT_EQ (tree.log, (EventLog { "resetImpl grandchild", "resetImpl child", "resetImpl sibling", "resetImpl root" }));
+    EXPECT_EQ (tree.log, (EventLog{"resetImpl grandchild", "resetImpl child", "resetImpl sibling", "resetImpl root"}));
 }
 
 TEST (AlgorithmTree, FailedPreparationLeavesNothingPrepared)
@@ -184,13 +188,19 @@ TEST (AlgorithmTree, FailedPreparationLeavesNothingPrepared)
         std::function<void (SmallTree&)> breakIt;
     };
 
-    const auto thrower = [] (const ParameterMap&) { throw std::runtime_error ("no memory for the ring"); };
+    const auto thrower = [] (const ParameterMap&)
+    { throw std::runtime_error ("no memory for the ring"); };
 
     const Case cases[] = {
-        { "second child fails", [&] (SmallTree& t) { t.sibling.onPrepareImpl = thrower; } },
-        { "grandchild fails", [&] (SmallTree& t) { t.grandchild.onPrepareImpl = thrower; } },
-        { "root's own preparation fails", [&] (SmallTree& t) { t.root.onPrepareImpl = thrower; } },
-        { "reset after preparation fails", [&] (SmallTree& t) { t.sibling.onReset = [] { throw std::runtime_error ("reset"); }; } },
+        {"second child fails", [&] (SmallTree& t)
+         { t.sibling.onPrepareImpl = thrower; }},
+        {"grandchild fails", [&] (SmallTree& t)
+         { t.grandchild.onPrepareImpl = thrower; }},
+        {"root's own preparation fails", [&] (SmallTree& t)
+         { t.root.onPrepareImpl = thrower; }},
+        {"reset after preparation fails", [&] (SmallTree& t)
+         { t.sibling.onReset = []
+           { throw std::runtime_error ("reset"); }; }},
     };
 
     for (const auto& c : cases)
@@ -201,7 +211,7 @@ TEST (AlgorithmTree, FailedPreparationLeavesNothingPrepared)
 
         EXPECT_THROW (tree.root.prepare ({}, true), std::runtime_error);
 
-        for (const auto* algorithm : { &tree.root, &tree.child, &tree.sibling, &tree.grandchild })
+        for (const auto* algorithm : {&tree.root, &tree.child, &tree.sibling, &tree.grandchild})
             EXPECT_FALSE (algorithm->isPrepared()) << algorithm->getInstanceName();
 
         // Once the cause is gone, preparing again works.
@@ -219,11 +229,14 @@ TEST (AlgorithmTree, FailedPreparationKeepsWhatWasPreparedBefore)
     // A parent whose check does not look at its children, holding a child prepared elsewhere.
     struct Lenient : Probe
     {
-        Lenient() : Probe ("lenient") {}
+        Lenient()
+            : Probe ("lenient")
+        {
+        }
         Result checkChildParameters (const ParameterMap&, AlgorithmBase&) const override { return Result (true); }
         void prepareChild (const ParameterMap& map, AlgorithmBase& c) override
         {
-            if (! c.isPrepared())
+            if (!c.isPrepared())
                 Probe::prepareChild (map, c);
         }
     } parent;
@@ -232,7 +245,8 @@ TEST (AlgorithmTree, FailedPreparationKeepsWhatWasPreparedBefore)
     parent.addChild (&early);
     parent.addChild (&late);
     early.prepare ({}, false);
-    parent.onPrepareImpl = [] (const ParameterMap&) { throw std::runtime_error ("parent fails"); };
+    parent.onPrepareImpl = [] (const ParameterMap&)
+    { throw std::runtime_error ("parent fails"); };
 
     EXPECT_THROW (parent.prepare ({}, false), std::runtime_error);
     EXPECT_TRUE (early.isPrepared());
@@ -243,18 +257,18 @@ TEST (AlgorithmTree, ChildPlacement)
 {
     Probe parent ("parent"), a ("a"), b ("b"), c ("c"), d ("d");
 
-    parent.addChild (&a, {}, 0);  // first child: appended
-    parent.addChild (&b);         // -1 appends
-    parent.addChild (&c, {}, 0);  // to the front
-    parent.addChild (&d, {}, 99); // clamped to the end
-    parent.addChild (&a, { false, false }, -1); // linked again: options only
+    parent.addChild (&a, {}, 0);              // first child: appended
+    parent.addChild (&b);                     // -1 appends
+    parent.addChild (&c, {}, 0);              // to the front
+    parent.addChild (&d, {}, 99);             // clamped to the end
+    parent.addChild (&a, {false, false}, -1); // linked again: options only
 
-    EXPECT_EQ (parent.getChildren(), (std::vector<AlgorithmBase*> { &c, &a, &b, &d }));
+    EXPECT_EQ (parent.getChildren(), (std::vector<AlgorithmBase*>{&c, &a, &b, &d}));
     EXPECT_EQ (a.getParent(), &parent);
     EXPECT_FALSE (parent.getLinkOptions (&a)->forwardAuxOutputs);
 
     parent.removeChild (&a);
-    EXPECT_EQ (parent.getChildren(), (std::vector<AlgorithmBase*> { &c, &b, &d }));
+    EXPECT_EQ (parent.getChildren(), (std::vector<AlgorithmBase*>{&c, &b, &d}));
     EXPECT_EQ (parent.getLinkOptions (&a), nullptr);
     EXPECT_EQ (a.getParent(), &parent);
 }
@@ -272,30 +286,30 @@ TEST (AlgorithmTree, RuntimeParameters)
     EXPECT_TRUE (nobody.getMessages().empty());
 
     // The first acceptor stops the forwarding.
-    tree.child.acceptedParameters = { "gain" };
-    tree.sibling.acceptedParameters = { "gain" };
+    tree.child.acceptedParameters = {"gain"};
+    tree.sibling.acceptedParameters = {"gain"};
     tree.log.clear();
     EXPECT_TRUE (tree.root.setParameter ("gain", 1.0f).isOk());
-    EXPECT_EQ (tree.log, (EventLog { "set gain root", "set gain child" }));
+    EXPECT_EQ (tree.log, (EventLog{"set gain root", "set gain child"}));
 
     // Accepted by the root itself: no child is asked.
-    tree.root.acceptedParameters = { "gain" };
+    tree.root.acceptedParameters = {"gain"};
     tree.log.clear();
     EXPECT_TRUE (tree.root.setParameter ("gain", 1.0f).isOk());
-    EXPECT_EQ (tree.log, (EventLog { "set gain root" }));
+    EXPECT_EQ (tree.log, (EventLog{"set gain root"}));
 
     // A child linked without forwarding is skipped.
     tree.root.acceptedParameters.clear();
-    tree.root.addChild (&tree.child, { false, true });
+    tree.root.addChild (&tree.child, {false, true});
     tree.log.clear();
     EXPECT_TRUE (tree.root.setParameter ("gain", 1.0f).isOk());
-    EXPECT_EQ (tree.log, (EventLog { "set gain root", "set gain sibling" }));
+    EXPECT_EQ (tree.log, (EventLog{"set gain root", "set gain sibling"}));
 
     // An algorithm that keeps the change to itself returns its own result.
     tree.root.passParametersOn = false;
     tree.log.clear();
     EXPECT_EQ (tree.root.setParameter ("gain", 1.0f).toString(), "refused here");
-    EXPECT_EQ (tree.log, (EventLog { "set gain root" }));
+    EXPECT_EQ (tree.log, (EventLog{"set gain root"}));
 }
 
 TEST (AlgorithmTree, AuxOutputsFollowTheLifeCycle)
@@ -333,7 +347,7 @@ TEST (AlgorithmTree, AuxOutputsFollowTheLifeCycle)
 TEST (AlgorithmTree, AuxOutputsStopAtLinksThatDoNotForwardThem)
 {
     Probe root ("root"), hidden ("hidden");
-    root.addChild (&hidden, { true, false });
+    root.addChild (&hidden, {true, false});
     hidden.declareAuxOutput (levelOutput);
     hidden.auxValue = 1.0f;
     root.prepare ({}, false);

@@ -17,8 +17,7 @@ struct Rectangle
 
     bool operator== (const Rectangle& other) const
     {
-        return frequencyMin == other.frequencyMin && frequencyMax == other.frequencyMax
-               && azimuthMin == other.azimuthMin && azimuthMax == other.azimuthMax;
+        return frequencyMin == other.frequencyMin && frequencyMax == other.frequencyMax && azimuthMin == other.azimuthMin && azimuthMax == other.azimuthMax;
     }
 };
 
@@ -27,9 +26,13 @@ struct FragileCopy
 {
     static inline bool failNextCopy = false;
 
-    explicit FragileCopy (int v) : value (v) {}
+    explicit FragileCopy (int v)
+        : value (v)
+    {
+    }
 
-    FragileCopy (const FragileCopy& other) : value (other.value)
+    FragileCopy (const FragileCopy& other)
+        : value (other.value)
     {
         if (failNextCopy)
         {
@@ -68,7 +71,7 @@ TEST (Any, EmptyValueIsVoidAndRefusesEveryRead)
 
 TEST (Any, CopiesAreIndependent)
 {
-    any original (Rectangle { 20.0f, 20000.0f, -1.0f, 1.0f });
+    any original (Rectangle{20.0f, 20000.0f, -1.0f, 1.0f});
     any copy (original);
     copy.get<Rectangle>().frequencyMax = 500.0f;
 
@@ -96,15 +99,15 @@ TEST (Any, Equality)
     };
 
     const Case cases[] = {
-        { "NaN never equals", any (nan), any (nan), false },
-        { "0 equals -0", any (0.0f), any (-0.0f), true },
-        { "same int", any (7), any (7), true },
-        { "int against float", any (1), any (1.0f), false },
-        { "two empty values", any(), any(), true },
-        { "empty against a value", any(), any (0), false },
-        { "same layout object", any (LayoutRef (stereo)), any (LayoutRef (stereo)), true },
-        { "equal-looking layouts", any (LayoutRef (stereo)), any (LayoutRef (otherStereo)), false },
-        { "same rectangle", any (Rectangle { 1, 2, 3, 4 }), any (Rectangle { 1, 2, 3, 4 }), true },
+        {"NaN never equals", any (nan), any (nan), false},
+        {"0 equals -0", any (0.0f), any (-0.0f), true},
+        {"same int", any (7), any (7), true},
+        {"int against float", any (1), any (1.0f), false},
+        {"two empty values", any(), any(), true},
+        {"empty against a value", any(), any (0), false},
+        {"same layout object", any (LayoutRef (stereo)), any (LayoutRef (stereo)), true},
+        {"equal-looking layouts", any (LayoutRef (stereo)), any (LayoutRef (otherStereo)), false},
+        {"same rectangle", any (Rectangle{1, 2, 3, 4}), any (Rectangle{1, 2, 3, 4}), true},
     };
 
     for (const auto& c : cases)
@@ -116,7 +119,7 @@ TEST (Any, Equality)
 
 TEST (Any, SelfAssignmentKeepsTheValue)
 {
-    any value (Rectangle { 1, 2, 3, 4 });
+    any value (Rectangle{1, 2, 3, 4});
     auto& alias = value;
     value = alias;
 

@@ -1,5 +1,5 @@
-#include "kostrel/framework/AlgorithmExceptions.h"
 #include "kostrel/framework/MultiChannelLayout.h"
+#include "kostrel/framework/AlgorithmExceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -43,16 +43,16 @@ TEST (MultiChannelLayout, GlobalLayouts)
     };
 
     const Case cases[] = {
-        { ChannelLayouts::emptySurround(), "Empty", {} },
-        { ChannelLayouts::lcr(), "LCR", { { "Left", "L", true, -30 }, { "Center", "C", true, 0 }, { "Right", "R", true, 30 } } },
-        { ChannelLayouts::mono(), "Mono", { { "Center", "C", true, 0 } } },
-        { ChannelLayouts::stereo(), "Stereo", { { "Left", "L", true, -30 }, { "Right", "R", true, 30 } } },
-        { ChannelLayouts::surround50(),
-          "5.0",
-          { { "Left", "L", true, -30 }, { "Right", "R", true, 30 }, { "Center", "C", true, 0 }, { "Left surround", "Ls", true, -110 }, { "Right surround", "Rs", true, 110 } } },
-        { ChannelLayouts::surround51(),
-          "5.1",
-          { { "Left", "L", true, -30 }, { "Right", "R", true, 30 }, { "Center", "C", true, 0 }, { "Low frequency effects", "LFE", false, 0 }, { "Left surround", "Ls", true, -110 }, { "Right surround", "Rs", true, 110 } } },
+        {ChannelLayouts::emptySurround(), "Empty", {}},
+        {ChannelLayouts::lcr(), "LCR", {{"Left", "L", true, -30}, {"Center", "C", true, 0}, {"Right", "R", true, 30}}},
+        {ChannelLayouts::mono(), "Mono", {{"Center", "C", true, 0}}},
+        {ChannelLayouts::stereo(), "Stereo", {{"Left", "L", true, -30}, {"Right", "R", true, 30}}},
+        {ChannelLayouts::surround50(),
+         "5.0",
+         {{"Left", "L", true, -30}, {"Right", "R", true, 30}, {"Center", "C", true, 0}, {"Left surround", "Ls", true, -110}, {"Right surround", "Rs", true, 110}}},
+        {ChannelLayouts::surround51(),
+         "5.1",
+         {{"Left", "L", true, -30}, {"Right", "R", true, 30}, {"Center", "C", true, 0}, {"Low frequency effects", "LFE", false, 0}, {"Left surround", "Ls", true, -110}, {"Right surround", "Rs", true, 110}}},
     };
 
     for (const auto& c : cases)
@@ -115,21 +115,30 @@ TEST (MultiChannelLayout, InvalidChannelCounts)
 {
     const std::string fromConstruction = "[MultiChannelLayout] Invalid argument(s) given: numChannels must be greater than 0";
 
-    EXPECT_EQ (invalidArgumentText ([] { MultiChannelLayout::getGeneric (0); }),
+    EXPECT_EQ (invalidArgumentText ([]
+                                    { MultiChannelLayout::getGeneric (0); }),
                "Invalid argument(s) given: numChannels must be greater than 0");
-    EXPECT_EQ (invalidArgumentText ([] { MultiChannelLayout layout (0); }), fromConstruction);
-    EXPECT_EQ (invalidArgumentText ([] { MultiChannelLayout layout (-3); }), fromConstruction);
+    EXPECT_EQ (invalidArgumentText ([]
+                                    { MultiChannelLayout layout (0); }),
+               fromConstruction);
+    EXPECT_EQ (invalidArgumentText ([]
+                                    { MultiChannelLayout layout (-3); }),
+               fromConstruction);
 
     // A count whose signed reading is negative fails the construction and stores nothing,
     // so asking again fails the same way.
     const auto minusOne = static_cast<unsigned int> (-1);
-    EXPECT_EQ (invalidArgumentText ([&] { MultiChannelLayout::getGeneric (minusOne); }), fromConstruction);
-    EXPECT_EQ (invalidArgumentText ([&] { MultiChannelLayout::getGeneric (minusOne); }), fromConstruction);
+    EXPECT_EQ (invalidArgumentText ([&]
+                                    { MultiChannelLayout::getGeneric (minusOne); }),
+               fromConstruction);
+    EXPECT_EQ (invalidArgumentText ([&]
+                                    { MultiChannelLayout::getGeneric (minusOne); }),
+               fromConstruction);
 }
 
 TEST (MultiChannelLayout, SurroundLayoutNeedsOnePositionPerChannel)
 {
-    EXPECT_THROW (SurroundChannelLayout ("bad", { { "Left", "L" } }, {}), AlgorithmExceptions::InvalidArgument);
+    EXPECT_THROW (SurroundChannelLayout ("bad", {{"Left", "L"}}, {}), AlgorithmExceptions::InvalidArgument);
 }
 
 TEST (MultiChannelLayout, ConcurrentRequestsShareOneGenericLayout)
@@ -139,15 +148,15 @@ TEST (MultiChannelLayout, ConcurrentRequestsShareOneGenericLayout)
     std::vector<std::thread> threads;
 
     for (int t = 0; t < numThreads; ++t)
-        threads.emplace_back ([&seen, t] {
+        threads.emplace_back ([&seen, t]
+                              {
             for (unsigned int count = 20; count < 60; ++count)
             {
                 const auto& layout = MultiChannelLayout::getGeneric (count);
 
                 if (count == 37)
                     seen[static_cast<std::size_t> (t)] = &layout;
-            }
-        });
+            } });
 
     for (auto& thread : threads)
         thread.join();

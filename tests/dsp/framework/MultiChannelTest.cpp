@@ -1,5 +1,5 @@
-#include "kostrel/framework/AlgorithmExceptions.h"
 #include "kostrel/framework/MultiChannel.h"
+#include "kostrel/framework/AlgorithmExceptions.h"
 
 #include "kosf/VectorMemory.h"
 
@@ -21,7 +21,8 @@ namespace
 class AllocatorSpy
 {
 public:
-    AllocatorSpy() : saved (VectorMemoryHooks)
+    AllocatorSpy()
+        : saved (VectorMemoryHooks)
     {
         original() = saved;
         allocations() = 0;
@@ -51,7 +52,7 @@ public:
 private:
     static VectorMemoryHookSlots& original()
     {
-        static VectorMemoryHookSlots hooks {};
+        static VectorMemoryHookSlots hooks{};
         return hooks;
     }
 
@@ -194,7 +195,8 @@ TEST (MultiChannel, AllocateWithoutAFixedSizeChangesNothing)
     auto& buffer = *bufferOwner;
     const auto* samples = buffer.channel (0).data;
 
-    EXPECT_EQ (textOf<AlgorithmExceptions::InvalidState> ([&] { buffer.allocate (Range::unbounded()); }),
+    EXPECT_EQ (textOf<AlgorithmExceptions::InvalidState> ([&]
+                                                          { buffer.allocate (Range::unbounded()); }),
                "[NumElementsSpecification] Instance is in an invalid state: the number of elements is not set to a fixed value");
     EXPECT_EQ (buffer.getNumChannels(), 2);
     EXPECT_EQ (buffer.getSectionLength(), 64);
@@ -203,8 +205,8 @@ TEST (MultiChannel, AllocateWithoutAFixedSizeChangesNothing)
 
 TEST (MultiChannel, FailedAllocationNeverLeavesMoreChannelsThanObjects)
 {
-    for (const auto* startLayout : { static_cast<const MultiChannelLayout*> (&ChannelLayouts::empty()),
-                                     static_cast<const MultiChannelLayout*> (&ChannelLayouts::stereo()) })
+    for (const auto* startLayout : {static_cast<const MultiChannelLayout*> (&ChannelLayouts::empty()),
+                                    static_cast<const MultiChannelLayout*> (&ChannelLayouts::stereo())})
     {
         for (int failurePoint = 0;; ++failurePoint)
         {
@@ -263,9 +265,9 @@ TEST (MultiChannel, CopyFrom)
     };
 
     const Case cases[] = {
-        { MultiChannelLayout::getGeneric (2), 16, "cannot copy: different channel layouts" },
-        { ChannelLayouts::stereo(), 8, "cannot copy: different number of elements" },
-        { ChannelLayouts::lcr(), 8, "cannot copy: different number of channels" },
+        {MultiChannelLayout::getGeneric (2), 16, "cannot copy: different channel layouts"},
+        {ChannelLayouts::stereo(), 8, "cannot copy: different number of elements"},
+        {ChannelLayouts::lcr(), 8, "cannot copy: different number of channels"},
     };
 
     for (const auto& c : cases)
@@ -273,7 +275,8 @@ TEST (MultiChannel, CopyFrom)
         auto targetOwner = makeSamples (c.layout, c.length, 2.0f);
         auto& target = *targetOwner;
 
-        EXPECT_EQ (textOf<AlgorithmExceptions::InvalidState> ([&] { target.copyFrom (source); }),
+        EXPECT_EQ (textOf<AlgorithmExceptions::InvalidState> ([&]
+                                                              { target.copyFrom (source); }),
                    std::string ("[MultiChannel<Vector<float>>] Instance is in an invalid state: ") + c.expected);
         EXPECT_EQ (target.channel (0).data[0], 2.0f) << "nothing may be copied";
     }
@@ -285,8 +288,9 @@ TEST (MultiChannel, ChannelIndexOutOfBounds)
     const auto& buffer = *bufferOwner;
     const Spectra spectra;
 
-    for (const int index : { 2, -1 })
-        EXPECT_EQ (textOf<AlgorithmExceptions::InvalidArgument> ([&] { buffer.channel (index); }),
+    for (const int index : {2, -1})
+        EXPECT_EQ (textOf<AlgorithmExceptions::InvalidArgument> ([&]
+                                                                 { buffer.channel (index); }),
                    "Invalid argument(s) given: channel index out of bounds");
 
     EXPECT_THROW (spectra.channel (0), AlgorithmExceptions::InvalidArgument);
@@ -306,7 +310,7 @@ TEST (MultiChannel, FillSetsEverySampleExactly)
 TEST (MultiChannel, WrappedMemoryIsNeverFreedByTheBuffer)
 {
     std::vector<float> left (64, 1.0f), right (64, 2.0f);
-    float* pointers[] = { left.data(), right.data() };
+    float* pointers[] = {left.data(), right.data()};
 
     AllocatorSpy spy;
 
@@ -333,7 +337,7 @@ TEST (MultiChannel, WrappedMemoryIsNeverFreedByTheBuffer)
 TEST (MultiChannel, WrappingWithoutPointersLeavesNoViewOnEarlierMemory)
 {
     std::vector<float> left (16, 1.0f), right (16, 2.0f);
-    float* pointers[] = { left.data(), right.data() };
+    float* pointers[] = {left.data(), right.data()};
 
     Samples buffer;
     buffer.wrapChannelPointers (ChannelLayouts::stereo(), 16, pointers, false);
@@ -356,7 +360,7 @@ TEST (MultiChannel, WrappingWithoutPointersLeavesNoViewOnEarlierMemory)
 TEST (MultiChannel, AllocatingAfterWrappingGivesOwnStorage)
 {
     std::vector<float> left (8, 1.0f), right (8, 2.0f);
-    float* pointers[] = { left.data(), right.data() };
+    float* pointers[] = {left.data(), right.data()};
 
     Samples buffer;
     buffer.wrapChannelPointers (ChannelLayouts::stereo(), 8, pointers, false);

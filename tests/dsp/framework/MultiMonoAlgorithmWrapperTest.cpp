@@ -25,7 +25,7 @@ std::string textOf (const std::function<void()>& f)
     return "<nothing thrown>";
 }
 
-ParameterMap withLayout (const MultiChannelLayout& layout) { return { { "channelLayout", ChannelLayoutRef (layout) } }; }
+ParameterMap withLayout (const MultiChannelLayout& layout) { return {{"channelLayout", ChannelLayoutRef (layout)}}; }
 
 /** Input and output buffers of one layout and length; input channel c holds c + 1. */
 struct Buffers
@@ -59,9 +59,9 @@ TEST (MultiMonoAlgorithmWrapper, OwnedAlgorithmsBecomeChildrenAndDieWithTheWrapp
 
     {
         Wrapper wrapper ("dry");
-        wrapper.setAlgorithms ({ first, second }, true);
+        wrapper.setAlgorithms ({first, second}, true);
 
-        EXPECT_EQ (wrapper.getChildren(), (std::vector<AlgorithmBase*> { first, second }));
+        EXPECT_EQ (wrapper.getChildren(), (std::vector<AlgorithmBase*>{first, second}));
         EXPECT_EQ (wrapper.getName(), "MultiMonoAlgorithmWrapper");
         EXPECT_EQ (&wrapper.getPreparedLayout(), &ChannelLayouts::empty());
     }
@@ -77,10 +77,10 @@ TEST (MultiMonoAlgorithmWrapper, SharedAlgorithmsAreChildrenOnceAndDeletedOnce)
 
     {
         Wrapper wrapper ("w");
-        wrapper.setAlgorithms ({ a, b, a }, true);
+        wrapper.setAlgorithms ({a, b, a}, true);
 
-        EXPECT_EQ (wrapper.getChildren(), (std::vector<AlgorithmBase*> { a, b }));
-        EXPECT_EQ (wrapper.getDistinctAlgorithms(), (std::vector<Probe::Algorithm*> { a, b }));
+        EXPECT_EQ (wrapper.getChildren(), (std::vector<AlgorithmBase*>{a, b}));
+        EXPECT_EQ (wrapper.getDistinctAlgorithms(), (std::vector<Probe::Algorithm*>{a, b}));
         EXPECT_EQ (wrapper.getPerChannelAlgorithms().size(), 3u);
     }
 
@@ -93,13 +93,13 @@ TEST (MultiMonoAlgorithmWrapper, OneAlgorithmServesSeveralChannelsInOrder)
     Probe shared ("shared");
     shared.gain = 10.0f;
     Wrapper wrapper ("w");
-    wrapper.setAlgorithms ({ &shared, &shared }, false);
+    wrapper.setAlgorithms ({&shared, &shared}, false);
     wrapper.prepare (withLayout (ChannelLayouts::stereo()), false);
 
     Buffers stereo (ChannelLayouts::stereo(), 4);
     wrapper.process (stereo.input, stereo.output);
 
-    EXPECT_EQ (shared.firstSamplesSeen, (std::vector<float> { 1.0f, 2.0f }));
+    EXPECT_EQ (shared.firstSamplesSeen, (std::vector<float>{1.0f, 2.0f}));
     EXPECT_EQ (stereo.output.channel (0).data[3], 10.0f);
     EXPECT_EQ (stereo.output.channel (1).data[3], 20.0f);
 }
@@ -112,19 +112,19 @@ TEST (MultiMonoAlgorithmWrapper, ReplacingAlgorithmsNeverDeletesWhatIsInstalled)
 
     {
         Wrapper wrapper ("w");
-        wrapper.setAlgorithms ({ a, b }, true);
-        wrapper.setAlgorithms ({ b, c }, true);
+        wrapper.setAlgorithms ({a, b}, true);
+        wrapper.setAlgorithms ({b, c}, true);
 
         EXPECT_FALSE (isLive (a));
         EXPECT_TRUE (isLive (b));
         EXPECT_TRUE (isLive (c));
-        EXPECT_EQ (wrapper.getChildren(), (std::vector<AlgorithmBase*> { b, c }));
+        EXPECT_EQ (wrapper.getChildren(), (std::vector<AlgorithmBase*>{b, c}));
 
         // The very list the wrapper holds, handed over again.
         wrapper.setAlgorithms (wrapper.getPerChannelAlgorithms(), true);
         EXPECT_TRUE (isLive (b));
         EXPECT_TRUE (isLive (c));
-        EXPECT_EQ (wrapper.getChildren(), (std::vector<AlgorithmBase*> { b, c }));
+        EXPECT_EQ (wrapper.getChildren(), (std::vector<AlgorithmBase*>{b, c}));
     }
 
     EXPECT_FALSE (isLive (b));
@@ -137,10 +137,10 @@ TEST (MultiMonoAlgorithmWrapper, BorrowedAlgorithmsSurvive)
 
     {
         Wrapper wrapper ("w");
-        wrapper.setAlgorithms ({ &a, &b }, false);
+        wrapper.setAlgorithms ({&a, &b}, false);
         wrapper.clearAlgorithms();
         EXPECT_TRUE (wrapper.getChildren().empty());
-        wrapper.setAlgorithms ({ &a }, false);
+        wrapper.setAlgorithms ({&a}, false);
     }
 
     EXPECT_TRUE (isLive (&a));
@@ -151,11 +151,12 @@ TEST (MultiMonoAlgorithmWrapper, EmptyListIsRefusedAndChangesNothing)
 {
     Probe a ("a");
     Wrapper wrapper ("w");
-    wrapper.setAlgorithms ({ &a }, false);
+    wrapper.setAlgorithms ({&a}, false);
 
-    EXPECT_EQ (textOf<AlgorithmExceptions::InvalidArgument> ([&] { wrapper.setAlgorithms ({}, true); }),
+    EXPECT_EQ (textOf<AlgorithmExceptions::InvalidArgument> ([&]
+                                                             { wrapper.setAlgorithms ({}, true); }),
                "[MultiMonoAlgorithmWrapper<Vector<float>,Vector<float>>] Invalid argument(s) given: You must set at least one algorithm!");
-    EXPECT_EQ (wrapper.getChildren(), (std::vector<AlgorithmBase*> { &a }));
+    EXPECT_EQ (wrapper.getChildren(), (std::vector<AlgorithmBase*>{&a}));
 }
 
 TEST (MultiMonoAlgorithmWrapper, PreparationChecks)
@@ -172,12 +173,12 @@ TEST (MultiMonoAlgorithmWrapper, PreparationChecks)
     };
 
     const Case cases[] = {
-        { {}, withLayout (ChannelLayouts::stereo()), "no algorithm was set" },
-        { { &a }, {}, "Missing required parameter: channelLayout" },
-        { { &a }, { { "channelLayout", 2 } }, "Missing required parameter: channelLayout" },
-        { { &a }, { { "w::channelLayout", 2 } }, "" }, // read as a layout: the exception's own text, unprefixed
-        { { &a }, withLayout (ChannelLayouts::stereo()), "invalid number of channels: 2; expected: 1" },
-        { { &a, &b, &a }, withLayout (MultiChannelLayout::getGeneric (2)), "invalid number of channels: 2; expected: 3" },
+        {{}, withLayout (ChannelLayouts::stereo()), "no algorithm was set"},
+        {{&a}, {}, "Missing required parameter: channelLayout"},
+        {{&a}, {{"channelLayout", 2}}, "Missing required parameter: channelLayout"},
+        {{&a}, {{"w::channelLayout", 2}}, ""}, // read as a layout: the exception's own text, unprefixed
+        {{&a}, withLayout (ChannelLayouts::stereo()), "invalid number of channels: 2; expected: 1"},
+        {{&a, &b, &a}, withLayout (MultiChannelLayout::getGeneric (2)), "invalid number of channels: 2; expected: 3"},
     };
 
     for (const auto& c : cases)
@@ -185,16 +186,18 @@ TEST (MultiMonoAlgorithmWrapper, PreparationChecks)
         SCOPED_TRACE (c.expected);
         Wrapper wrapper ("w");
 
-        if (! c.algorithms.empty())
+        if (!c.algorithms.empty())
             wrapper.setAlgorithms (c.algorithms, false);
 
         const auto expected = c.expected.empty() ? thrower + "Unknown exception" : prefix + c.expected;
-        EXPECT_EQ (textOf<AlgorithmExceptions::CannotPrepare> ([&] { wrapper.prepare (c.parameters, false); }), expected);
+        EXPECT_EQ (textOf<AlgorithmExceptions::CannotPrepare> ([&]
+                                                               { wrapper.prepare (c.parameters, false); }),
+                   expected);
         EXPECT_FALSE (a.isPrepared());
     }
 
     Wrapper wrapper ("w");
-    wrapper.setAlgorithms ({ &a, &b }, false);
+    wrapper.setAlgorithms ({&a, &b}, false);
     wrapper.prepare (withLayout (ChannelLayouts::stereo()), false);
     EXPECT_EQ (&wrapper.getPreparedLayout(), &ChannelLayouts::stereo());
     EXPECT_TRUE (a.isPrepared());
@@ -205,12 +208,16 @@ TEST (MultiMonoAlgorithmWrapper, Specifications)
 {
     Wrapper wrapper ("w");
 
-    for (const auto& operation : std::vector<std::function<void()>> {
-             [&] { wrapper.inputSpecification(); },
-             [&] { wrapper.maxInputSpecification(); },
-             [&] { wrapper.outputSpecification(); },
-             [&] { wrapper.maxOutputSpecification(); },
-             [&] { wrapper.getLatency(); } })
+    for (const auto& operation : std::vector<std::function<void()>>{[&]
+                                                                    { wrapper.inputSpecification(); },
+                                                                    [&]
+                                                                    { wrapper.maxInputSpecification(); },
+                                                                    [&]
+                                                                    { wrapper.outputSpecification(); },
+                                                                    [&]
+                                                                    { wrapper.maxOutputSpecification(); },
+                                                                    [&]
+                                                                    { wrapper.getLatency(); }})
         EXPECT_EQ (textOf<AlgorithmExceptions::InvalidState> (operation),
                    "[MultiMonoAlgorithmWrapper<Vector<float>,Vector<float>>] Instance is in an invalid state: no algorithms were set");
 
@@ -219,7 +226,7 @@ TEST (MultiMonoAlgorithmWrapper, Specifications)
     b.inputSpec.maximum = 128;
     a.outputSpec = NumElementsSpecification::fixed (32);
     b.outputSpec = NumElementsSpecification::fixed (32);
-    wrapper.setAlgorithms ({ &a, &b }, false);
+    wrapper.setAlgorithms ({&a, &b}, false);
 
     // Before preparation only the element count is constrained.
     const auto unprepared = wrapper.inputSpecification();
@@ -234,13 +241,17 @@ TEST (MultiMonoAlgorithmWrapper, Specifications)
     b.inputSpec = NumElementsSpecification::fixed (16);
     const std::string prefix = "[MultiMonoAlgorithmWrapper<Vector<float>,Vector<float>>] Instance is in an invalid state: ";
 
-    EXPECT_EQ (textOf<AlgorithmExceptions::InvalidState> ([&] { wrapper.maxInputSpecification(); }),
+    EXPECT_EQ (textOf<AlgorithmExceptions::InvalidState> ([&]
+                                                          { wrapper.maxInputSpecification(); }),
                prefix + "all algorithms must have compatible maximum input specifications");
-    EXPECT_EQ (textOf<AlgorithmExceptions::InvalidState> ([&] { wrapper.inputSpecification(); }),
+    EXPECT_EQ (textOf<AlgorithmExceptions::InvalidState> ([&]
+                                                          { wrapper.inputSpecification(); }),
                prefix + "all algorithms must have compatible input specifications");
-    EXPECT_EQ (textOf<AlgorithmExceptions::InvalidState> ([&] { wrapper.maxOutputSpecification(); }),
+    EXPECT_EQ (textOf<AlgorithmExceptions::InvalidState> ([&]
+                                                          { wrapper.maxOutputSpecification(); }),
                prefix + "all algorithms must have compatible output specifications");
-    EXPECT_EQ (textOf<AlgorithmExceptions::InvalidState> ([&] { wrapper.outputSpecification(); }),
+    EXPECT_EQ (textOf<AlgorithmExceptions::InvalidState> ([&]
+                                                          { wrapper.outputSpecification(); }),
                prefix + "all algorithms must have compatible output specifications");
 }
 
@@ -248,7 +259,7 @@ TEST (MultiMonoAlgorithmWrapper, GenericLayoutsFixTheChannelCount)
 {
     Probe a ("a"), b ("b");
     Wrapper wrapper ("w");
-    wrapper.setAlgorithms ({ &a, &b }, false);
+    wrapper.setAlgorithms ({&a, &b}, false);
     wrapper.prepare (withLayout (MultiChannelLayout::getGeneric (2)), false);
 
     EXPECT_EQ (wrapper.outputSpecification().numChannels, NumElementsSpecification::fixed (2));
@@ -263,16 +274,17 @@ TEST (MultiMonoAlgorithmWrapper, Latency)
     LatencyProbe hopA (256), hopB (256), other (128);
 
     Wrapper delays ("delays");
-    delays.setAlgorithms ({ &plainA, &plainB }, false);
+    delays.setAlgorithms ({&plainA, &plainB}, false);
     EXPECT_EQ (delays.getLatency(), 0);
 
     Wrapper hops ("hops");
-    hops.setAlgorithms ({ &hopA, &hopB }, false);
+    hops.setAlgorithms ({&hopA, &hopB}, false);
     EXPECT_EQ (hops.getLatency(), 256);
     EXPECT_EQ (getAlgorithmLatency (hops), 256);
 
-    hops.setAlgorithms ({ &hopA, &other }, false);
-    EXPECT_EQ (textOf<AlgorithmExceptions::InvalidState> ([&] { hops.getLatency(); }),
+    hops.setAlgorithms ({&hopA, &other}, false);
+    EXPECT_EQ (textOf<AlgorithmExceptions::InvalidState> ([&]
+                                                          { hops.getLatency(); }),
                "[MultiMonoAlgorithmWrapper<Vector<float>,Vector<float>>] Instance is in an invalid state: all algorithms must have the same latency");
 }
 
@@ -280,13 +292,15 @@ TEST (MultiMonoAlgorithmWrapper, ProcessChecks)
 {
     Probe a ("a"), b ("b");
     Wrapper wrapper ("w");
-    wrapper.setAlgorithms ({ &a, &b }, false);
+    wrapper.setAlgorithms ({&a, &b}, false);
     const std::string prefix = "[MultiMonoAlgorithmWrapper<Vector<float>,Vector<float>>] Instance cannot process: ";
 
     // Unprepared: refused before any channel is looked at, also with more channels than algorithms.
     Buffers lcr (ChannelLayouts::lcr(), 4);
     EXPECT_EQ (wrapper.checkProcessArguments (lcr.input, lcr.output).toString(), "was not prepared");
-    EXPECT_EQ (textOf<AlgorithmExceptions::CannotProcess> ([&] { wrapper.process (lcr.input, lcr.output); }), prefix + "was not prepared");
+    EXPECT_EQ (textOf<AlgorithmExceptions::CannotProcess> ([&]
+                                                           { wrapper.process (lcr.input, lcr.output); }),
+               prefix + "was not prepared");
     EXPECT_EQ (a.processCalls + b.processCalls, 0);
 
     wrapper.prepare (withLayout (ChannelLayouts::stereo()), false);
@@ -314,11 +328,11 @@ TEST (MultiMonoAlgorithmWrapper, NeverReachesPastItsAlgorithms)
 {
     Probe a ("a"), b ("b");
     Wrapper wrapper ("w");
-    wrapper.setAlgorithms ({ &a, &b }, false);
+    wrapper.setAlgorithms ({&a, &b}, false);
     wrapper.prepare (withLayout (ChannelLayouts::stereo()), false);
 
     // Fewer algorithms installed after preparation than the prepared layout has channels.
-    wrapper.setAlgorithms ({ &a }, false);
+    wrapper.setAlgorithms ({&a}, false);
     Buffers stereo (ChannelLayouts::stereo(), 4);
 
     EXPECT_EQ (wrapper.checkProcessArguments (stereo.input, stereo.output).toString(), "invalid number of channels: 2; expected: 1");
@@ -331,12 +345,13 @@ TEST (MultiMonoAlgorithmWrapper, AChannelThatFailsDuringProcessingNamesItsAlgori
     Probe shared ("shared");
     shared.failCheckAfterProcessing = true;
     Wrapper wrapper ("w");
-    wrapper.setAlgorithms ({ &shared, &shared }, false);
+    wrapper.setAlgorithms ({&shared, &shared}, false);
     wrapper.prepare (withLayout (ChannelLayouts::stereo()), false);
     Buffers stereo (ChannelLayouts::stereo(), 4);
 
     // The wrapper's check passes; channel 1 then fails because channel 0 moved the state on.
-    EXPECT_EQ (textOf<AlgorithmExceptions::CannotProcess> ([&] { wrapper.process (stereo.input, stereo.output); }),
+    EXPECT_EQ (textOf<AlgorithmExceptions::CannotProcess> ([&]
+                                                           { wrapper.process (stereo.input, stereo.output); }),
                "[Probe] Instance cannot process: state moved on");
     EXPECT_EQ (shared.processCalls, 1);
 }
@@ -345,7 +360,10 @@ TEST (MultiMonoAlgorithmWrapper, OtherElementTypes)
 {
     struct Transform : Algorithm<Vector<float>, ComplexVector>
     {
-        Transform() : Algorithm ("Transform", "t") {}
+        Transform()
+            : Algorithm ("Transform", "t")
+        {
+        }
         int calls = 0;
 
     protected:
@@ -358,7 +376,7 @@ TEST (MultiMonoAlgorithmWrapper, OtherElementTypes)
 
     Transform transform;
     MultiMonoAlgorithmWrapper<Vector<float>, ComplexVector> wrapper ("fft");
-    wrapper.setAlgorithms ({ &transform, &transform }, false);
+    wrapper.setAlgorithms ({&transform, &transform}, false);
     wrapper.prepare (withLayout (ChannelLayouts::stereo()), false);
 
     Samples input;

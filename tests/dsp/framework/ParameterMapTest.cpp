@@ -21,7 +21,7 @@ TEST (ParameterMap, LookUpOrderIsInstanceThenClassThenPlain)
     const Probe fft ("analysis", nullptr, "Fft");
     const Probe other ("other", nullptr, "Ifft");
 
-    ParameterMap map { { "blockSize", 1024 }, { key ("Fft", "blockSize"), 2048 } };
+    ParameterMap map{{"blockSize", 1024}, {key ("Fft", "blockSize"), 2048}};
 
     EXPECT_EQ (blockSize.get (map, &fft), 2048);
     EXPECT_EQ (blockSize.get (map, &other), 1024);
@@ -36,7 +36,7 @@ TEST (ParameterMap, LookUpOrderIsInstanceThenClassThenPlain)
 
 TEST (ParameterMap, WithoutAlgorithmOnlyThePlainKeyCounts)
 {
-    const ParameterMap map { { key ("Fft", "blockSize"), 2048 } };
+    const ParameterMap map{{key ("Fft", "blockSize"), 2048}};
 
     EXPECT_EQ (findParameter (map, "blockSize", nullptr), map.end());
     EXPECT_EQ (blockSizeWithDefault.get (map, nullptr), 256);
@@ -45,7 +45,7 @@ TEST (ParameterMap, WithoutAlgorithmOnlyThePlainKeyCounts)
 TEST (ParameterMap, TypedLookUpFiltersOnlyThePlainKey)
 {
     const Probe fft ("analysis", nullptr, "Fft");
-    const ParameterMap plainFloat { { "blockSize", 1024.0f } };
+    const ParameterMap plainFloat{{"blockSize", 1024.0f}};
 
     EXPECT_EQ (blockSizeWithDefault.get (plainFloat, &fft), 256);
     EXPECT_EQ (findTypedParameter<int> (plainFloat, "blockSize", &fft), plainFloat.end());
@@ -62,11 +62,11 @@ TEST (ParameterMap, TypedLookUpFiltersOnlyThePlainKey)
     }
 
     // A scoped key wins whatever it holds, and the read then fails instead of falling back.
-    const ParameterMap scopedFloat { { key ("Fft", "blockSize"), 2048.0f }, { "blockSize", 1024 } };
+    const ParameterMap scopedFloat{{key ("Fft", "blockSize"), 2048.0f}, {"blockSize", 1024}};
     EXPECT_THROW (blockSize.get (scopedFloat, &fft), bad_any_cast);
     EXPECT_THROW (blockSizeWithDefault.get (scopedFloat, &fft), bad_any_cast);
 
-    const ParameterMap scopedEmpty { { key ("analysis", "blockSize"), any() } };
+    const ParameterMap scopedEmpty{{key ("analysis", "blockSize"), any()}};
     EXPECT_THROW (blockSizeWithDefault.get (scopedEmpty, &fft), bad_any_cast);
 }
 
@@ -75,11 +75,11 @@ TEST (ParameterMap, TypedReadValidatesValuesAndDefaults)
     const Probe probe ("p");
 
     EXPECT_EQ (offset.get ({}, &probe), 0);
-    EXPECT_EQ (offset.get ({ { "offset", 5 } }, &probe), 5);
+    EXPECT_EQ (offset.get ({{"offset", 5}}, &probe), 5);
 
     try
     {
-        offset.get ({ { "offset", -1 } }, &probe);
+        offset.get ({{"offset", -1}}, &probe);
         FAIL() << "expected InvalidParameterValue";
     }
     catch (const AlgorithmExceptions::InvalidParameterValue& e)
@@ -98,10 +98,10 @@ TEST (ParameterMap, PresenceAndValueCheck)
     EXPECT_EQ (blockSize.check ({}, &probe).toString(), "Missing required parameter: blockSize");
     EXPECT_FALSE (blockSize.check ({}, &probe).isOk());
     EXPECT_TRUE (blockSizeWithDefault.check ({}, &probe).isOk());
-    EXPECT_EQ (offset.check ({ { "offset", -3 } }, &probe).toString(), "value: -3; violated condition: >= 0");
+    EXPECT_EQ (offset.check ({{"offset", -3}}, &probe).toString(), "value: -3; violated condition: >= 0");
 
     // Without a validator the type of a scoped entry is not looked at; with one, reading it throws.
-    const ParameterMap scopedFloat { { key ("p", "blockSize"), 1.0f }, { key ("p", "offset"), 1.0f } };
+    const ParameterMap scopedFloat{{key ("p", "blockSize"), 1.0f}, {key ("p", "offset"), 1.0f}};
     EXPECT_TRUE (blockSize.check (scopedFloat, &probe).isOk());
     EXPECT_THROW (offset.check (scopedFloat, &probe), bad_any_cast);
 }
@@ -121,7 +121,7 @@ TEST (ParameterMap, ScopedStoreReplaces)
 
 TEST (ParameterMap, CopiesOwnTheirValues)
 {
-    ParameterMap original { { "blockSize", 512 } };
+    ParameterMap original{{"blockSize", 512}};
     auto copy = original;
     copy["blockSize"] = 1024;
 

@@ -42,13 +42,13 @@ TEST (Validators, ConditionTextsAndVerdicts)
     };
 
     const Case cases[] = {
-        { positive.validate (0), false, "value: 0; violated condition: > 0" },
-        { positive.validate (1), true, "" },
-        { positiveFloat.validate (-0.5f), false, "value: -0.5; violated condition: > 0" },
-        { million.validate (1.0e6f), false, "value: 1e+06; violated condition: > 1e+06" },
-        { nonNegative.validate (0), true, "" },
-        { nonNegative.validate (-1), false, "value: -1; violated condition: >= 0" },
-        { notSeven.validate (7), false, "value: 7; violated condition: != 7" },
+        {positive.validate (0), false, "value: 0; violated condition: > 0"},
+        {positive.validate (1), true, ""},
+        {positiveFloat.validate (-0.5f), false, "value: -0.5; violated condition: > 0"},
+        {million.validate (1.0e6f), false, "value: 1e+06; violated condition: > 1e+06"},
+        {nonNegative.validate (0), true, ""},
+        {nonNegative.validate (-1), false, "value: -1; violated condition: >= 0"},
+        {notSeven.validate (7), false, "value: 7; violated condition: != 7"},
     };
 
     for (const auto& c : cases)
@@ -98,14 +98,14 @@ TEST (Parameter, DescriptorsReportTypeAndValidator)
     };
 
     const Case cases[] = {
-        { required, &aFloat, "invalid type: float; expected: int" },
-        { required, &nothing, "invalid type: void; expected: int" },
-        { required, nullptr, "invalid type: void; expected: int" },
-        { flag, &anInt, "invalid type: int; expected: bool" },
-        { required, &negative, "" }, // no validator: any value of the right type
-        { flag, &aBool, "" },
-        { optional, &negative, "value: -2; violated condition: >= 0" },
-        { optional, &anInt, "" },
+        {required, &aFloat, "invalid type: float; expected: int"},
+        {required, &nothing, "invalid type: void; expected: int"},
+        {required, nullptr, "invalid type: void; expected: int"},
+        {flag, &anInt, "invalid type: int; expected: bool"},
+        {required, &negative, ""}, // no validator: any value of the right type
+        {flag, &aBool, ""},
+        {optional, &negative, "value: -2; violated condition: >= 0"},
+        {optional, &anInt, ""},
     };
 
     for (const auto& c : cases)

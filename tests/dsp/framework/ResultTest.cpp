@@ -29,7 +29,7 @@ TEST (Result, ConstructionAndText)
 
     const Result note (true, "note");
     EXPECT_TRUE (note.isOk());
-    EXPECT_EQ (messagesOf (note), std::vector<std::string> { "note" });
+    EXPECT_EQ (messagesOf (note), std::vector<std::string>{"note"});
 
     Result two (true);
     two.addError ("a");
@@ -40,14 +40,14 @@ TEST (Result, ConstructionAndText)
 
 TEST (Result, MergeWithPrefix)
 {
-    for (const bool otherOk : { false, true })
+    for (const bool otherOk : {false, true})
     {
         const auto other = carryingXAndY (otherOk);
         Result r (true);
         r.mergeWithPrefix ("Delay", other);
 
         EXPECT_EQ (r.isOk(), otherOk);
-        EXPECT_EQ (messagesOf (r), (std::vector<std::string> { "Delay: x", "Delay: y" }));
+        EXPECT_EQ (messagesOf (r), (std::vector<std::string>{"Delay: x", "Delay: y"}));
     }
 }
 

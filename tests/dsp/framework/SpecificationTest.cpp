@@ -1,5 +1,5 @@
-#include "kostrel/framework/AlgorithmExceptions.h"
 #include "kostrel/framework/Specification.h"
+#include "kostrel/framework/AlgorithmExceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -63,12 +63,12 @@ TEST (NumElementsSpecification, CheckAndText)
     };
 
     const Case cases[] = {
-        { Range::fixed (0), 0, "" },
-        { Range::unbounded(), -1, "" },
-        { Range::fixed (512), 256, "actual size: 256; specified size: [512, 512]" },
-        { range (4, std::nullopt), 3, "actual size: 3; specified size: [4, 2147483647]" },
-        { range (std::nullopt, 8), 9, "actual size: 9; specified size: [-2147483648, 8]" },
-        { range (4, 8), 8, "" },
+        {Range::fixed (0), 0, ""},
+        {Range::unbounded(), -1, ""},
+        {Range::fixed (512), 256, "actual size: 256; specified size: [512, 512]"},
+        {range (4, std::nullopt), 3, "actual size: 3; specified size: [4, 2147483647]"},
+        {range (std::nullopt, 8), 9, "actual size: 9; specified size: [-2147483648, 8]"},
+        {range (4, 8), 8, ""},
     };
 
     for (const auto& c : cases)
@@ -93,15 +93,15 @@ TEST (NumElementsSpecification, CompatibilityAndIntersection)
     };
 
     const Case cases[] = {
-        { Range::fixed (4), Range::fixed (4), "", Range::fixed (4) },
-        { Range::fixed (4), Range::unbounded(), "", Range::fixed (4) },
-        { Range::fixed (4), Range::fixed (5), "size: [4, 4]; other size: [5, 5]", {} },
-        { range (1, 5), range (5, 9), "", Range::fixed (5) },
-        { range (1, 3), range (5, 9), "size: [1, 3]; other size: [5, 9]", {} },
-        { range (1, 8), range (4, 16), "", range (4, 8) },
-        { Range::unbounded(), Range::fixed (512), "", Range::fixed (512) },
-        { range (1, std::nullopt), range (std::nullopt, 0), "size: [1, 2147483647]; other size: [-2147483648, 0]", {} },
-        { range (2, std::nullopt), range (std::nullopt, 10), "", range (2, 10) },
+        {Range::fixed (4), Range::fixed (4), "", Range::fixed (4)},
+        {Range::fixed (4), Range::unbounded(), "", Range::fixed (4)},
+        {Range::fixed (4), Range::fixed (5), "size: [4, 4]; other size: [5, 5]", {}},
+        {range (1, 5), range (5, 9), "", Range::fixed (5)},
+        {range (1, 3), range (5, 9), "size: [1, 3]; other size: [5, 9]", {}},
+        {range (1, 8), range (4, 16), "", range (4, 8)},
+        {Range::unbounded(), Range::fixed (512), "", Range::fixed (512)},
+        {range (1, std::nullopt), range (std::nullopt, 0), "size: [1, 2147483647]; other size: [-2147483648, 0]", {}},
+        {range (2, std::nullopt), range (std::nullopt, 10), "", range (2, 10)},
     };
 
     for (const auto& c : cases)
@@ -122,9 +122,9 @@ TEST (NumElementsSpecification, CompatibilityAndIntersection)
         }
         else
         {
-            EXPECT_EQ (textOf<AlgorithmExceptions::InvalidArgument> ([&] { narrowed.intersect (c.b); }),
-                       std::string ("[NumElementsSpecification] Invalid argument(s) given: these specifications are not compatible: ")
-                           + c.incompatibility);
+            EXPECT_EQ (textOf<AlgorithmExceptions::InvalidArgument> ([&]
+                                                                     { narrowed.intersect (c.b); }),
+                       std::string ("[NumElementsSpecification] Invalid argument(s) given: these specifications are not compatible: ") + c.incompatibility);
             EXPECT_EQ (narrowed, c.a);
         }
     }
@@ -136,8 +136,9 @@ TEST (NumElementsSpecification, FixedSize)
     EXPECT_TRUE (Range::fixed (0).isFixed());
     EXPECT_FALSE (range (1, 2).isFixed());
 
-    for (const auto& notFixed : { Range::unbounded(), range (1, 2), range (3, std::nullopt) })
-        EXPECT_EQ (textOf<AlgorithmExceptions::InvalidState> ([&] { notFixed.getFixedSize(); }),
+    for (const auto& notFixed : {Range::unbounded(), range (1, 2), range (3, std::nullopt)})
+        EXPECT_EQ (textOf<AlgorithmExceptions::InvalidState> ([&]
+                                                              { notFixed.getFixedSize(); }),
                    "[NumElementsSpecification] Instance is in an invalid state: the number of elements is not set to a fixed value");
 
     EXPECT_THROW (Range::unbounded().maximum.value(), bad_optional_access);
@@ -164,16 +165,16 @@ TEST (Specification, CheckOfBuffers)
     };
 
     const Case cases[] = {
-        { stereoOnly, stereo, 8, "" },
-        { stereoOnly, lookalike, 8, "actual channel layout: Stereo; specified channel layout: Stereo" },
-        { stereoOnly, twoChannels, 8, "actual channel layout: 2-channel; specified channel layout: Stereo" },
-        { anyTwoChannels, stereo, 8, "" },
-        { anyTwoChannels, threeChannels, 8, "actual number of channels: 3; specified number of channels: [2, 2]" },
-        { stereoOnly, stereo, 4, "actual size: 4; specified size: [8, 8]; actual size: 4; specified size: [8, 8]" },
-        { stereoOnly, ChannelLayouts::mono(), 4,
-          "actual channel layout: Mono; specified channel layout: Stereo; actual size: 4; specified size: [8, 8]" },
-        { emptyLayout, ChannelLayouts::mono(), 8, "" },
-        { SampleSpec(), threeChannels, 1, "" },
+        {stereoOnly, stereo, 8, ""},
+        {stereoOnly, lookalike, 8, "actual channel layout: Stereo; specified channel layout: Stereo"},
+        {stereoOnly, twoChannels, 8, "actual channel layout: 2-channel; specified channel layout: Stereo"},
+        {anyTwoChannels, stereo, 8, ""},
+        {anyTwoChannels, threeChannels, 8, "actual number of channels: 3; specified number of channels: [2, 2]"},
+        {stereoOnly, stereo, 4, "actual size: 4; specified size: [8, 8]; actual size: 4; specified size: [8, 8]"},
+        {stereoOnly, ChannelLayouts::mono(), 4,
+         "actual channel layout: Mono; specified channel layout: Stereo; actual size: 4; specified size: [8, 8]"},
+        {emptyLayout, ChannelLayouts::mono(), 8, ""},
+        {SampleSpec(), threeChannels, 1, ""},
     };
 
     for (const auto& c : cases)
@@ -214,17 +215,17 @@ TEST (Specification, Intersection)
     };
 
     const Case cases[] = {
-        { "element ranges narrow", SampleSpec (stereo, range (1, 8)), SampleSpec (stereo, range (4, 16)), true, &stereo, {}, range (4, 8) },
-        { "unconstrained takes the other's layout", SampleSpec(), SampleSpec (stereo, Range::fixed (4)), true, &stereo, {}, Range::fixed (4) },
-        { "unconstrained takes the other's count", SampleSpec(), SampleSpec (twoChannels, {}), true, nullptr, Range::fixed (2), {} },
-        { "named layout replaces a matching count", SampleSpec (twoChannels, {}), SampleSpec (stereo, {}), true, &stereo, {}, {} },
-        { "named layout keeps itself against a matching count", SampleSpec (stereo, {}), SampleSpec (twoChannels, {}), true, &stereo, {}, {} },
-        { "named layout against a count that disagrees", SampleSpec (stereo, {}), SampleSpec (threeChannels, {}), false, &stereo, {}, {} },
-        { "count against a named layout that disagrees", SampleSpec (threeChannels, {}), SampleSpec (stereo, {}), false, nullptr, Range::fixed (3), {} },
-        { "different layouts", SampleSpec (stereo, {}), SampleSpec (mono, {}), false, &stereo, {}, {} },
-        { "different counts", SampleSpec (twoChannels, {}), SampleSpec (threeChannels, {}), false, nullptr, Range::fixed (2), {} },
-        { "element ranges without overlap", SampleSpec (stereo, range (1, 3)), SampleSpec (stereo, range (5, 9)), false, &stereo, {}, range (1, 3) },
-        { "a layout without channels constrains no count", SampleSpec (ChannelLayouts::empty(), {}), SampleSpec (threeChannels, {}), true, &ChannelLayouts::empty(), {}, {} },
+        {"element ranges narrow", SampleSpec (stereo, range (1, 8)), SampleSpec (stereo, range (4, 16)), true, &stereo, {}, range (4, 8)},
+        {"unconstrained takes the other's layout", SampleSpec(), SampleSpec (stereo, Range::fixed (4)), true, &stereo, {}, Range::fixed (4)},
+        {"unconstrained takes the other's count", SampleSpec(), SampleSpec (twoChannels, {}), true, nullptr, Range::fixed (2), {}},
+        {"named layout replaces a matching count", SampleSpec (twoChannels, {}), SampleSpec (stereo, {}), true, &stereo, {}, {}},
+        {"named layout keeps itself against a matching count", SampleSpec (stereo, {}), SampleSpec (twoChannels, {}), true, &stereo, {}, {}},
+        {"named layout against a count that disagrees", SampleSpec (stereo, {}), SampleSpec (threeChannels, {}), false, &stereo, {}, {}},
+        {"count against a named layout that disagrees", SampleSpec (threeChannels, {}), SampleSpec (stereo, {}), false, nullptr, Range::fixed (3), {}},
+        {"different layouts", SampleSpec (stereo, {}), SampleSpec (mono, {}), false, &stereo, {}, {}},
+        {"different counts", SampleSpec (twoChannels, {}), SampleSpec (threeChannels, {}), false, nullptr, Range::fixed (2), {}},
+        {"element ranges without overlap", SampleSpec (stereo, range (1, 3)), SampleSpec (stereo, range (5, 9)), false, &stereo, {}, range (1, 3)},
+        {"a layout without channels constrains no count", SampleSpec (ChannelLayouts::empty(), {}), SampleSpec (threeChannels, {}), true, &ChannelLayouts::empty(), {}, {}},
     };
 
     for (const auto& c : cases)
@@ -235,7 +236,8 @@ TEST (Specification, Intersection)
         if (c.compatible)
             EXPECT_NO_THROW (spec.intersect (c.other));
         else
-            EXPECT_EQ (textOf<AlgorithmExceptions::InvalidArgument> ([&] { spec.intersect (c.other); }),
+            EXPECT_EQ (textOf<AlgorithmExceptions::InvalidArgument> ([&]
+                                                                     { spec.intersect (c.other); }),
                        "[Specification<MultiChannel<Vector<float>>>] Invalid argument(s) given: these specifications are not compatible");
 
         EXPECT_EQ (spec.channelLayout, c.layoutAfter);
@@ -248,7 +250,8 @@ TEST (Specification, LayoutOfASpecification)
 {
     EXPECT_EQ (&SampleSpec (MultiChannelLayout::getGeneric (2), {}).getLayout(), &MultiChannelLayout::getGeneric (2));
     EXPECT_EQ (&SampleSpec (ChannelLayouts::stereo(), {}).getLayout(), &ChannelLayouts::stereo());
-    EXPECT_EQ (textOf<AlgorithmExceptions::InvalidState> ([] { SampleSpec().getLayout(); }),
+    EXPECT_EQ (textOf<AlgorithmExceptions::InvalidState> ([]
+                                                          { SampleSpec().getLayout(); }),
                "[Specification<MultiChannel<Vector<float>>>] Instance is in an invalid state: "
                "either a channel layout or a fixed number of channels must be set");
 }

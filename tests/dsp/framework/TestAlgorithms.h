@@ -111,9 +111,9 @@ protected:
 
         for (const auto& accepted : acceptedParameters)
             if (accepted == parameterName && value.hasValue())
-                return { kostrel::Result (true), passParametersOn };
+                return {kostrel::Result (true), passParametersOn};
 
-        return { kostrel::Result (false, passParametersOn ? "" : "refused here"), passParametersOn };
+        return {kostrel::Result (false, passParametersOn ? "" : "refused here"), passParametersOn};
     }
 
     kostrel::any computeAuxOutputImpl (const std::string& outputName) override
@@ -139,7 +139,10 @@ protected:
 class LatencyProbe : public Probe, public kostrel::AlgorithmExtensions::IntroducesLatency
 {
 public:
-    explicit LatencyProbe (int latencyInSamples) : latency (latencyInSamples) {}
+    explicit LatencyProbe (int latencyInSamples)
+        : latency (latencyInSamples)
+    {
+    }
     int getLatency() const override { return latency; }
 
     int latency;

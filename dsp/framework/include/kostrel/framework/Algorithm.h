@@ -77,7 +77,7 @@ public:
         becomes the message of a failed result. */
     virtual Result checkProcessArguments (const In& input, const Out& output) const
     {
-        if (! prepared)
+        if (!prepared)
             return Result (false, "was not prepared");
 
         try
@@ -103,7 +103,7 @@ public:
     {
         const auto check = checkProcessArguments (input, output);
 
-        if (! check.isOk())
+        if (!check.isOk())
             throw AlgorithmExceptions::CannotProcess (this, check.toString());
 
         processImpl (input, output);

@@ -15,26 +15,26 @@ namespace kostrel
 
 namespace Tree
 {
-    /** A node of the algorithm tree. A node never owns or deletes its children: whoever
-        creates a child owns it (as a member, an owning pointer or a wrapper's ownership flag).
-    */
-    template <typename T>
-    class Node
-    {
-    public:
-        Node() = default;
-        virtual ~Node() = default;
+/** A node of the algorithm tree. A node never owns or deletes its children: whoever
+    creates a child owns it (as a member, an owning pointer or a wrapper's ownership flag).
+*/
+template <typename T>
+class Node
+{
+public:
+    Node() = default;
+    virtual ~Node() = default;
 
-        Node (const Node&) = delete;
-        Node& operator= (const Node&) = delete;
+    Node (const Node&) = delete;
+    Node& operator= (const Node&) = delete;
 
-        T* getParent() const noexcept { return parent; }
-        const std::vector<T*>& getChildren() const noexcept { return children; }
+    T* getParent() const noexcept { return parent; }
+    const std::vector<T*>& getChildren() const noexcept { return children; }
 
-    protected:
-        T* parent = nullptr;
-        std::vector<T*> children;
-    };
+protected:
+    T* parent = nullptr;
+    std::vector<T*> children;
+};
 } // namespace Tree
 
 /** How a parent passes requests on to one child. */

@@ -40,11 +40,15 @@ public:
     static constexpr const char* message = "Cannot prepare instance";
 
     template <typename Thrower>
-    CannotPrepare (const Thrower* thrower, const std::string& details) : Error (thrower, message, details)
+    CannotPrepare (const Thrower* thrower, const std::string& details)
+        : Error (thrower, message, details)
     {
     }
 
-    CannotPrepare (std::nullptr_t, const std::string& details) : Error (nullptr, message, details) {}
+    CannotPrepare (std::nullptr_t, const std::string& details)
+        : Error (nullptr, message, details)
+    {
+    }
 };
 
 /** process() refused, e.g. because the buffers do not meet the specifications. */
@@ -54,11 +58,15 @@ public:
     static constexpr const char* message = "Instance cannot process";
 
     template <typename Thrower>
-    CannotProcess (const Thrower* thrower, const std::string& details) : Error (thrower, message, details)
+    CannotProcess (const Thrower* thrower, const std::string& details)
+        : Error (thrower, message, details)
     {
     }
 
-    CannotProcess (std::nullptr_t, const std::string& details) : Error (nullptr, message, details) {}
+    CannotProcess (std::nullptr_t, const std::string& details)
+        : Error (nullptr, message, details)
+    {
+    }
 };
 
 /** An aux output was requested that cannot be delivered now. */
@@ -68,11 +76,15 @@ public:
     static constexpr const char* message = "Instance cannot compute aux output";
 
     template <typename Thrower>
-    CannotComputeAuxOutput (const Thrower* thrower, const std::string& details) : Error (thrower, message, details)
+    CannotComputeAuxOutput (const Thrower* thrower, const std::string& details)
+        : Error (thrower, message, details)
     {
     }
 
-    CannotComputeAuxOutput (std::nullptr_t, const std::string& details) : Error (nullptr, message, details) {}
+    CannotComputeAuxOutput (std::nullptr_t, const std::string& details)
+        : Error (nullptr, message, details)
+    {
+    }
 };
 
 /** A bad argument; may be raised without a thrower, e.g. "channel index out of bounds". */
@@ -82,12 +94,19 @@ public:
     static constexpr const char* message = "Invalid argument(s) given";
 
     template <typename Thrower>
-    InvalidArgument (const Thrower* thrower, const std::string& details) : Error (thrower, message, details)
+    InvalidArgument (const Thrower* thrower, const std::string& details)
+        : Error (thrower, message, details)
     {
     }
 
-    InvalidArgument (std::nullptr_t, const std::string& details) : Error (nullptr, message, details) {}
-    explicit InvalidArgument (const std::string& details) : Error (nullptr, message, details) {}
+    InvalidArgument (std::nullptr_t, const std::string& details)
+        : Error (nullptr, message, details)
+    {
+    }
+    explicit InvalidArgument (const std::string& details)
+        : Error (nullptr, message, details)
+    {
+    }
 };
 
 /** An operation called in a state that does not allow it; may be raised without a thrower. */
@@ -97,12 +116,19 @@ public:
     static constexpr const char* message = "Instance is in an invalid state";
 
     template <typename Thrower>
-    InvalidState (const Thrower* thrower, const std::string& details) : Error (thrower, message, details)
+    InvalidState (const Thrower* thrower, const std::string& details)
+        : Error (thrower, message, details)
     {
     }
 
-    InvalidState (std::nullptr_t, const std::string& details) : Error (nullptr, message, details) {}
-    explicit InvalidState (const std::string& details) : Error (nullptr, message, details) {}
+    InvalidState (std::nullptr_t, const std::string& details)
+        : Error (nullptr, message, details)
+    {
+    }
+    explicit InvalidState (const std::string& details)
+        : Error (nullptr, message, details)
+    {
+    }
 };
 
 /** A required parameter is absent; the details are the parameter's name. */

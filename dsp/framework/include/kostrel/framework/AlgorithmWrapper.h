@@ -26,7 +26,10 @@ class AlgorithmWrapper
 public:
     using WrappedAlgorithm = Algorithm<In, Out>;
 
-    explicit AlgorithmWrapper (AlgorithmBase& ownerAlgorithm) noexcept : owner (&ownerAlgorithm) {}
+    explicit AlgorithmWrapper (AlgorithmBase& ownerAlgorithm) noexcept
+        : owner (&ownerAlgorithm)
+    {
+    }
 
     /** Deletes an owned algorithm the owner has not released. */
     ~AlgorithmWrapper() { release(); }

@@ -33,8 +33,14 @@ class optional
 public:
     optional() noexcept = default;
     optional (std::nullopt_t) noexcept {}
-    optional (const T& v) : stored (v) {}
-    optional (const std::optional<T>& v) : stored (v) {}
+    optional (const T& v)
+        : stored (v)
+    {
+    }
+    optional (const std::optional<T>& v)
+        : stored (v)
+    {
+    }
 
     optional& operator= (std::nullopt_t) noexcept
     {
@@ -54,7 +60,7 @@ public:
     /** The value; throws kostrel::bad_optional_access when absent. */
     const T& value() const
     {
-        if (! stored.has_value())
+        if (!stored.has_value())
             throw bad_optional_access();
 
         return *stored;
@@ -62,7 +68,7 @@ public:
 
     T& value()
     {
-        if (! stored.has_value())
+        if (!stored.has_value())
             throw bad_optional_access();
 
         return *stored;
@@ -98,7 +104,10 @@ public:
     class Value
     {
     public:
-        explicit Value (const std::type_info& heldType) noexcept : type (&heldType) {}
+        explicit Value (const std::type_info& heldType) noexcept
+            : type (&heldType)
+        {
+        }
         virtual ~Value() = default;
 
         /** A new heap copy of this holder. */
@@ -122,7 +131,11 @@ public:
     class TypedValue : public Value
     {
     public:
-        explicit TypedValue (const T& v) : Value (typeid (T)), value (v) {}
+        explicit TypedValue (const T& v)
+            : Value (typeid (T))
+            , value (v)
+        {
+        }
 
         Value* clone() const override { return new TypedValue (value); }
 
@@ -139,13 +152,20 @@ public:
 
     any() noexcept = default;
 
-    template <typename T, typename = std::enable_if_t<! std::is_same_v<std::decay_t<T>, any>>>
-    any (const T& v) : holder (new TypedValue<std::decay_t<T>> (v))
+    template <typename T, typename = std::enable_if_t<!std::is_same_v<std::decay_t<T>, any>>>
+    any (const T& v)
+        : holder (new TypedValue<std::decay_t<T>> (v))
     {
     }
 
-    any (const any& other) : holder (other.holder != nullptr ? other.holder->clone() : nullptr) {}
-    any (any&& other) noexcept : holder (std::move (other.holder)) {}
+    any (const any& other)
+        : holder (other.holder != nullptr ? other.holder->clone() : nullptr)
+    {
+    }
+    any (any&& other) noexcept
+        : holder (std::move (other.holder))
+    {
+    }
 
     /** The new value is cloned before the old one goes, so self-assignment and a
         clone that throws leave this value intact. */
@@ -163,7 +183,7 @@ public:
         return *this;
     }
 
-    template <typename T, typename = std::enable_if_t<! std::is_same_v<std::decay_t<T>, any>>>
+    template <typename T, typename = std::enable_if_t<!std::is_same_v<std::decay_t<T>, any>>>
     any& operator= (const T& v)
     {
         any copy (v);
@@ -216,7 +236,7 @@ public:
         return holder->equals (*other.holder);
     }
 
-    bool operator!= (const any& other) const { return ! operator== (other); }
+    bool operator!= (const any& other) const { return !operator== (other); }
 
 private:
     std::unique_ptr<Value> holder;
@@ -229,7 +249,10 @@ template <typename T>
 class ReferenceWrapper
 {
 public:
-    ReferenceWrapper (T& object) noexcept : pointer (&object) {}
+    ReferenceWrapper (T& object) noexcept
+        : pointer (&object)
+    {
+    }
 
     operator T&() const noexcept { return *pointer; }
     T& get() const noexcept { return *pointer; }

@@ -5,7 +5,11 @@ class FloatRange
 {
 public:
     FloatRange() = default;
-    FloatRange (float minimum, float maximum) : min (minimum), max (maximum) {}
+    FloatRange (float minimum, float maximum)
+        : min (minimum)
+        , max (maximum)
+    {
+    }
     FloatRange (const FloatRange&) = default;
     FloatRange& operator= (const FloatRange&) = default;
     virtual ~FloatRange() = default;

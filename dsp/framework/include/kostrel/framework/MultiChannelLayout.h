@@ -60,7 +60,7 @@ class SurroundChannelLayout : public MultiChannelLayout
 public:
     struct Position
     {
-        float azimuthDegrees;   // negative to the left
+        float azimuthDegrees; // negative to the left
         float elevationDegrees;
     };
 
@@ -78,26 +78,26 @@ private:
 */
 namespace ChannelLayouts
 {
-    /** "empty": the plain layout without channels; the default of buffers and wrappers. */
-    const MultiChannelLayout& empty();
+/** "empty": the plain layout without channels; the default of buffers and wrappers. */
+const MultiChannelLayout& empty();
 
-    /** "Empty": the surround layout without channels. */
-    const SurroundChannelLayout& emptySurround();
+/** "Empty": the surround layout without channels. */
+const SurroundChannelLayout& emptySurround();
 
-    /** "LCR": Left, Center, Right. */
-    const SurroundChannelLayout& lcr();
+/** "LCR": Left, Center, Right. */
+const SurroundChannelLayout& lcr();
 
-    /** "Mono": Center. */
-    const SurroundChannelLayout& mono();
+/** "Mono": Center. */
+const SurroundChannelLayout& mono();
 
-    /** "Stereo": Left, Right. */
-    const SurroundChannelLayout& stereo();
+/** "Stereo": Left, Right. */
+const SurroundChannelLayout& stereo();
 
-    /** "5.0": Left, Right, Center, Left surround, Right surround. */
-    const SurroundChannelLayout& surround50();
+/** "5.0": Left, Right, Center, Left surround, Right surround. */
+const SurroundChannelLayout& surround50();
 
-    /** "5.1": Left, Right, Center, Low frequency effects, Left surround, Right surround. */
-    const SurroundChannelLayout& surround51();
+/** "5.1": Left, Right, Center, Low frequency effects, Left surround, Right surround. */
+const SurroundChannelLayout& surround51();
 } // namespace ChannelLayouts
 
 } // namespace kostrel

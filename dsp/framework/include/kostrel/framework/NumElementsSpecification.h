@@ -51,7 +51,7 @@ public:
         return minimum == other.minimum && maximum == other.maximum;
     }
 
-    bool operator!= (const NumElementsSpecification& other) const noexcept { return ! operator== (other); }
+    bool operator!= (const NumElementsSpecification& other) const noexcept { return !operator== (other); }
 
     optional<std::int32_t> minimum;
     optional<std::int32_t> maximum;

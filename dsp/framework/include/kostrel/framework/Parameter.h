@@ -58,8 +58,8 @@ private:
 
 namespace detail
 {
-    [[noreturn]] void throwMissingRequiredParameter (const AlgorithmBase* algorithm, const std::string& name);
-    [[noreturn]] void throwInvalidParameterValue (const AlgorithmBase* algorithm, const std::string& name, const std::string& text);
+[[noreturn]] void throwMissingRequiredParameter (const AlgorithmBase* algorithm, const std::string& name);
+[[noreturn]] void throwInvalidParameterValue (const AlgorithmBase* algorithm, const std::string& name, const std::string& text);
 } // namespace detail
 
 /** A descriptor of a value of type T, with an optional default and an optional validator. */
@@ -111,7 +111,7 @@ public:
         {
             const auto result = validator->validate (value);
 
-            if (! result.isOk())
+            if (!result.isOk())
                 detail::throwInvalidParameterValue (algorithm, getName(), result.toString());
         }
 
@@ -187,7 +187,10 @@ using ChannelLayoutRef = ReferenceWrapper<const MultiChannelLayout>;
 class ChannelLayoutParameter : public Parameter<ChannelLayoutRef>
 {
 public:
-    ChannelLayoutParameter() : Parameter ("channelLayout") {}
+    ChannelLayoutParameter()
+        : Parameter ("channelLayout")
+    {
+    }
 };
 
 /** The framework's own "channelLayout" descriptor (the per-channel wrapper declares it). */

@@ -17,7 +17,10 @@ namespace kostrel
 class Result
 {
 public:
-    explicit Result (bool isOk) noexcept : ok (isOk) {}
+    explicit Result (bool isOk) noexcept
+        : ok (isOk)
+    {
+    }
 
     /** An empty message (or a null C string) adds nothing, so (false, "") fails without messages. */
     Result (bool isOk, const std::string& message);
@@ -59,10 +62,18 @@ private:
 /** A Result with one extra bool whose meaning the returning operation defines. */
 struct ResultWithFlag
 {
-    ResultWithFlag (const Result& r, bool f) : result (r), flag (f) {}
+    ResultWithFlag (const Result& r, bool f)
+        : result (r)
+        , flag (f)
+    {
+    }
 
     /** A failed result without messages, and the flag. */
-    explicit ResultWithFlag (bool f) : result (false), flag (f) {}
+    explicit ResultWithFlag (bool f)
+        : result (false)
+        , flag (f)
+    {
+    }
 
     Result result;
     bool flag;

@@ -58,7 +58,10 @@ template <typename T>
 class Validator
 {
 public:
-    explicit Validator (std::string condition) : conditionText (std::move (condition)) {}
+    explicit Validator (std::string condition)
+        : conditionText (std::move (condition))
+    {
+    }
     virtual ~Validator() = default;
 
     Validator (const Validator&) = delete;
@@ -84,13 +87,13 @@ protected:
 
 namespace detail
 {
-    template <typename T>
-    std::string conditionText (const char* op, const T& bound)
-    {
-        std::ostringstream stream;
-        stream << op << ' ' << ValueText<T>::of (bound);
-        return stream.str();
-    }
+template <typename T>
+std::string conditionText (const char* op, const T& bound)
+{
+    std::ostringstream stream;
+    stream << op << ' ' << ValueText<T>::of (bound);
+    return stream.str();
+}
 } // namespace detail
 
 /** Passes values > bound; condition text "> " + text(bound). */
@@ -98,7 +101,11 @@ template <typename T>
 class IsGreaterThan : public Validator<T>
 {
 public:
-    explicit IsGreaterThan (const T& lowerBound) : Validator<T> (detail::conditionText (">", lowerBound)), bound (lowerBound) {}
+    explicit IsGreaterThan (const T& lowerBound)
+        : Validator<T> (detail::conditionText (">", lowerBound))
+        , bound (lowerBound)
+    {
+    }
     bool check (const T& value) const override { return value > bound; }
 
 private:
@@ -110,7 +117,11 @@ template <typename T>
 class IsGreaterThanOrEqual : public Validator<T>
 {
 public:
-    explicit IsGreaterThanOrEqual (const T& lowerBound) : Validator<T> (detail::conditionText (">=", lowerBound)), bound (lowerBound) {}
+    explicit IsGreaterThanOrEqual (const T& lowerBound)
+        : Validator<T> (detail::conditionText (">=", lowerBound))
+        , bound (lowerBound)
+    {
+    }
     bool check (const T& value) const override { return value >= bound; }
 
 private:
@@ -122,7 +133,11 @@ template <typename T>
 class IsEqualTo : public Validator<T>
 {
 public:
-    explicit IsEqualTo (const T& expectedValue) : Validator<T> (detail::conditionText ("==", expectedValue)), expected (expectedValue) {}
+    explicit IsEqualTo (const T& expectedValue)
+        : Validator<T> (detail::conditionText ("==", expectedValue))
+        , expected (expectedValue)
+    {
+    }
     bool check (const T& value) const override { return value == expected; }
 
 private:
@@ -134,7 +149,11 @@ template <typename T>
 class IsNotEqualTo : public Validator<T>
 {
 public:
-    explicit IsNotEqualTo (const T& excludedValue) : Validator<T> (detail::conditionText ("!=", excludedValue)), excluded (excludedValue) {}
+    explicit IsNotEqualTo (const T& excludedValue)
+        : Validator<T> (detail::conditionText ("!=", excludedValue))
+        , excluded (excludedValue)
+    {
+    }
     bool check (const T& value) const override { return value != excluded; }
 
 private:
@@ -145,7 +164,10 @@ private:
 class IsNoEmptyChannelLayout : public Validator<ReferenceWrapper<const MultiChannelLayout>>
 {
 public:
-    IsNoEmptyChannelLayout() : Validator (" is no empty channel layout") {}
+    IsNoEmptyChannelLayout()
+        : Validator (" is no empty channel layout")
+    {
+    }
 
     bool check (const ReferenceWrapper<const MultiChannelLayout>& layout) const override
     {
