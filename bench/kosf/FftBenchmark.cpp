@@ -2,6 +2,8 @@
 // FftRoundTrip/<level>/<N> against FftwRoundTrip/<N> (plans made as the FFT objects make
 // theirs) and FftwMeasuredRoundTrip/<N> (FFTW_MEASURE plans, for what measuring would buy).
 // Rectangular window, so the objects do no windowing the raw transform does not do.
+// FFTW hands measured plans from its in-process wisdom even to estimating planners, so
+// every estimate-planned run starts from forgotten wisdom to measure what it would get.
 
 #include "CpuFeatures.h"
 #include "kosf/CkosfFFT.h"
@@ -42,6 +44,7 @@ void fillWithNoise (float* data, std::int32_t n)
 
 void fftRoundTrip (benchmark::State& state, Level level, std::int32_t n)
 {
+    fftwf_forget_wisdom();
     level.fill();
     CkosfFFT_If* fft = nullptr;
 
@@ -73,6 +76,9 @@ void fftRoundTrip (benchmark::State& state, Level level, std::int32_t n)
 
 void fftwRoundTrip (benchmark::State& state, std::int32_t n, unsigned flags)
 {
+    if ((flags & FFTW_ESTIMATE) != 0)
+        fftwf_forget_wisdom();
+
     auto* signal = fftwf_alloc_real (static_cast<std::size_t> (n));
     auto* spectrum = fftwf_alloc_complex (static_cast<std::size_t> (n / 2 + 1));
     auto* forward = fftwf_plan_dft_r2c_1d (n, signal, spectrum, flags | FFTW_PRESERVE_INPUT);
