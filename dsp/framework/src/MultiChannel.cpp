@@ -43,10 +43,10 @@ T& SharedMultiChannelData<T>::getChannel (int index) const
 }
 
 template <typename Container, typename ElementRef, typename Derived>
-void MultiChannelVector<Container, ElementRef, Derived>::allocate (const NumElementsSpecification& spec)
+void MultiChannelVector<Container, ElementRef, Derived>::allocate (const NumElementsSpecification& specification)
 {
     const int numChannels = layout->getNumChannels();
-    const int numElements = spec.getFixedSize();
+    const int numElements = specification.getFixedSize();
 
     bool keepChannels = numChannels == storage.getNumChannels();
 

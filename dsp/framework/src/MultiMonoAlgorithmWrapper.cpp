@@ -131,8 +131,8 @@ Specification<MultiChannel<Buffer>> MultiMonoAlgorithmWrapper<In, Out>::combined
 {
     requireAlgorithms();
 
-    Specification<MultiChannel<Buffer>> spec (*preparedLayout, NumElementsSpecification::unbounded());
-    spec.numElements = (perChannelAlgorithms.front()->*operation)();
+    Specification<MultiChannel<Buffer>> specification (*preparedLayout, NumElementsSpecification::unbounded());
+    specification.numElements = (perChannelAlgorithms.front()->*operation)();
 
     if (perChannelAlgorithms.size() > 1)
     {
@@ -140,14 +140,14 @@ Specification<MultiChannel<Buffer>> MultiMonoAlgorithmWrapper<In, Out>::combined
         {
             const auto elements = (algorithm->*operation)();
 
-            if (!spec.numElements.checkCompatible (elements).isOk())
+            if (!specification.numElements.checkCompatible (elements).isOk())
                 throw AlgorithmExceptions::InvalidState (this, incompatibilityDetails);
 
-            spec.numElements.intersect (elements);
+            specification.numElements.intersect (elements);
         }
     }
 
-    return spec;
+    return specification;
 }
 
 template <typename In, typename Out>

@@ -11,10 +11,10 @@ namespace kostrel
 
 NumElementsSpecification NumElementsSpecification::fixed (std::int32_t count)
 {
-    NumElementsSpecification spec;
-    spec.minimum = count;
-    spec.maximum = count;
-    return spec;
+    NumElementsSpecification specification;
+    specification.minimum = count;
+    specification.maximum = count;
+    return specification;
 }
 
 NumElementsSpecification NumElementsSpecification::exactlyOrUnbounded (const std::optional<std::int32_t>& count)

@@ -44,7 +44,7 @@ TEST (AlgorithmExceptions, TextComposition)
     const Probe probe ("p");
     const AlgorithmBase& probeAsBase = probe;
     const NumElementsSpecification range;
-    const Specification<MultiChannel<Vector<float>>> spec;
+    const Specification<MultiChannel<Vector<float>>> specification;
     const Samples buffer;
     WrapperProbe owner;
     const AlgorithmWrapper<Samples, Samples>& wrapperBase = owner;
@@ -64,7 +64,7 @@ TEST (AlgorithmExceptions, TextComposition)
          { throw InvalidState (&range, "the number of elements is not set to a fixed value"); },
          "[NumElementsSpecification] Instance is in an invalid state: the number of elements is not set to a fixed value"},
         {[&]
-         { throw InvalidArgument (&spec, "these specifications are not compatible"); },
+         { throw InvalidArgument (&specification, "these specifications are not compatible"); },
          "[Specification<MultiChannel<Vector<float>>>] Invalid argument(s) given: these specifications are not compatible"},
         {[&]
          { throw InvalidState (&buffer, "cannot copy: different channel layouts"); },

@@ -58,8 +58,8 @@ TEST (Algorithm, AnAlgorithmThatOnlyProcessesAcceptsAnyBuffersOncePrepared)
 TEST (Algorithm, DefaultCheckAgainstTheSpecifications)
 {
     Probe probe ("p");
-    probe.inputSpec = NumElementsSpecification::fixed (512);
-    probe.outputSpec = NumElementsSpecification::fixed (256);
+    probe.inputRange = NumElementsSpecification::fixed (512);
+    probe.outputRange = NumElementsSpecification::fixed (256);
     probe.prepare ({}, false);
 
     struct Case
@@ -136,7 +136,7 @@ TEST (Algorithm, ProcessingMakesAuxOutputsAvailable)
     // A refused call changes nothing.
     probe.release();
     probe.prepare ({}, false);
-    probe.inputSpec = NumElementsSpecification::fixed (8);
+    probe.inputRange = NumElementsSpecification::fixed (8);
     EXPECT_THROW (probe.process (input, output), AlgorithmExceptions::CannotProcess);
     EXPECT_EQ (probe.checkAuxOutput ("level", &typeid (float)).result.toString(), "process() was not called yet");
 }

@@ -222,10 +222,10 @@ TEST (MultiMonoAlgorithmWrapper, Specifications)
                    "[MultiMonoAlgorithmWrapper<Vector<float>,Vector<float>>] Instance is in an invalid state: no algorithms were set");
 
     Probe a ("a"), b ("b");
-    a.inputSpec.minimum = 64;
-    b.inputSpec.maximum = 128;
-    a.outputSpec = NumElementsSpecification::fixed (32);
-    b.outputSpec = NumElementsSpecification::fixed (32);
+    a.inputRange.minimum = 64;
+    b.inputRange.maximum = 128;
+    a.outputRange = NumElementsSpecification::fixed (32);
+    b.outputRange = NumElementsSpecification::fixed (32);
     wrapper.setAlgorithms ({&a, &b}, false);
 
     // Before preparation only the element count is constrained.
@@ -237,8 +237,8 @@ TEST (MultiMonoAlgorithmWrapper, Specifications)
     EXPECT_EQ (wrapper.inputSpecification().channelLayout, &ChannelLayouts::stereo());
     EXPECT_EQ (wrapper.outputSpecification().numElements, NumElementsSpecification::fixed (32));
 
-    b.outputSpec = NumElementsSpecification::fixed (16);
-    b.inputSpec = NumElementsSpecification::fixed (16);
+    b.outputRange = NumElementsSpecification::fixed (16);
+    b.inputRange = NumElementsSpecification::fixed (16);
     const std::string prefix = "[MultiMonoAlgorithmWrapper<Vector<float>,Vector<float>>] Instance is in an invalid state: ";
 
     EXPECT_EQ (textOf<AlgorithmExceptions::InvalidState> ([&]
@@ -312,8 +312,8 @@ TEST (MultiMonoAlgorithmWrapper, ProcessChecks)
                "invalid output buffer: actual channel layout: Mono; specified channel layout: Stereo");
 
     // The per-channel algorithms' own checks follow the wrapper's.
-    a.inputSpec = NumElementsSpecification::fixed (4);
-    b.inputSpec = NumElementsSpecification::fixed (4);
+    a.inputRange = NumElementsSpecification::fixed (4);
+    b.inputRange = NumElementsSpecification::fixed (4);
     Buffers stereo (ChannelLayouts::stereo(), 4);
     a.release();
     EXPECT_EQ (wrapper.checkProcessArguments (stereo.input, stereo.output).toString(), "was not prepared");

@@ -8,7 +8,7 @@
 using namespace kostrel;
 
 using Range = NumElementsSpecification;
-using SampleSpec = Specification<MultiChannel<Vector<float>>>;
+using SampleSpecification = Specification<MultiChannel<Vector<float>>>;
 
 namespace
 {
@@ -57,7 +57,7 @@ TEST (NumElementsSpecification, CheckAndText)
 {
     struct Case
     {
-        Range spec;
+        Range specification;
         int count;
         const char* expected;
     };
@@ -73,7 +73,7 @@ TEST (NumElementsSpecification, CheckAndText)
 
     for (const auto& c : cases)
     {
-        const auto result = c.spec.check (c.count);
+        const auto result = c.specification.check (c.count);
         EXPECT_EQ (result.isOk(), std::string (c.expected).empty()) << c.expected;
         EXPECT_EQ (result.toString(), c.expected);
     }
@@ -152,13 +152,13 @@ TEST (Specification, CheckOfBuffers)
     const auto& twoChannels = MultiChannelLayout::getGeneric (2);
     const auto& threeChannels = MultiChannelLayout::getGeneric (3);
 
-    const SampleSpec stereoOnly (stereo, Range::fixed (8));
-    const SampleSpec anyTwoChannels (twoChannels, Range::fixed (8));
-    const SampleSpec emptyLayout (ChannelLayouts::empty(), Range::fixed (8));
+    const SampleSpecification stereoOnly (stereo, Range::fixed (8));
+    const SampleSpecification anyTwoChannels (twoChannels, Range::fixed (8));
+    const SampleSpecification emptyLayout (ChannelLayouts::empty(), Range::fixed (8));
 
     struct Case
     {
-        const SampleSpec& spec;
+        const SampleSpecification& specification;
         const MultiChannelLayout& layout;
         int length;
         const char* expected;
@@ -174,13 +174,13 @@ TEST (Specification, CheckOfBuffers)
         {stereoOnly, ChannelLayouts::mono(), 4,
          "actual channel layout: Mono; specified channel layout: Stereo; actual size: 4; specified size: [8, 8]"},
         {emptyLayout, ChannelLayouts::mono(), 8, ""},
-        {SampleSpec(), threeChannels, 1, ""},
+        {SampleSpecification(), threeChannels, 1, ""},
     };
 
     for (const auto& c : cases)
     {
         const Buffer buffer (c.layout, c.length);
-        const auto result = c.spec.check (buffer.samples);
+        const auto result = c.specification.check (buffer.samples);
         EXPECT_EQ (result.isOk(), std::string (c.expected).empty()) << c.expected;
         EXPECT_EQ (result.toString(), c.expected);
     }
@@ -188,11 +188,11 @@ TEST (Specification, CheckOfBuffers)
 
 TEST (Specification, ConstructionFromLayouts)
 {
-    const SampleSpec named (ChannelLayouts::stereo(), Range::fixed (4));
+    const SampleSpecification named (ChannelLayouts::stereo(), Range::fixed (4));
     EXPECT_EQ (named.channelLayout, &ChannelLayouts::stereo());
     EXPECT_EQ (named.numChannels, Range::unbounded());
 
-    const SampleSpec generic (MultiChannelLayout::getGeneric (2), Range::fixed (4));
+    const SampleSpecification generic (MultiChannelLayout::getGeneric (2), Range::fixed (4));
     EXPECT_EQ (generic.channelLayout, nullptr);
     EXPECT_EQ (generic.numChannels, Range::fixed (2));
 }
@@ -207,7 +207,7 @@ TEST (Specification, Intersection)
     struct Case
     {
         const char* what;
-        SampleSpec receiver, other;
+        SampleSpecification receiver, other;
         bool compatible;
         const MultiChannelLayout* layoutAfter;
         Range channelsAfter;
@@ -215,43 +215,43 @@ TEST (Specification, Intersection)
     };
 
     const Case cases[] = {
-        {"element ranges narrow", SampleSpec (stereo, range (1, 8)), SampleSpec (stereo, range (4, 16)), true, &stereo, {}, range (4, 8)},
-        {"unconstrained takes the other's layout", SampleSpec(), SampleSpec (stereo, Range::fixed (4)), true, &stereo, {}, Range::fixed (4)},
-        {"unconstrained takes the other's count", SampleSpec(), SampleSpec (twoChannels, {}), true, nullptr, Range::fixed (2), {}},
-        {"named layout replaces a matching count", SampleSpec (twoChannels, {}), SampleSpec (stereo, {}), true, &stereo, {}, {}},
-        {"named layout keeps itself against a matching count", SampleSpec (stereo, {}), SampleSpec (twoChannels, {}), true, &stereo, {}, {}},
-        {"named layout against a count that disagrees", SampleSpec (stereo, {}), SampleSpec (threeChannels, {}), false, &stereo, {}, {}},
-        {"count against a named layout that disagrees", SampleSpec (threeChannels, {}), SampleSpec (stereo, {}), false, nullptr, Range::fixed (3), {}},
-        {"different layouts", SampleSpec (stereo, {}), SampleSpec (mono, {}), false, &stereo, {}, {}},
-        {"different counts", SampleSpec (twoChannels, {}), SampleSpec (threeChannels, {}), false, nullptr, Range::fixed (2), {}},
-        {"element ranges without overlap", SampleSpec (stereo, range (1, 3)), SampleSpec (stereo, range (5, 9)), false, &stereo, {}, range (1, 3)},
-        {"a layout without channels constrains no count", SampleSpec (ChannelLayouts::empty(), {}), SampleSpec (threeChannels, {}), true, &ChannelLayouts::empty(), {}, {}},
+        {"element ranges narrow", SampleSpecification (stereo, range (1, 8)), SampleSpecification (stereo, range (4, 16)), true, &stereo, {}, range (4, 8)},
+        {"unconstrained takes the other's layout", SampleSpecification(), SampleSpecification (stereo, Range::fixed (4)), true, &stereo, {}, Range::fixed (4)},
+        {"unconstrained takes the other's count", SampleSpecification(), SampleSpecification (twoChannels, {}), true, nullptr, Range::fixed (2), {}},
+        {"named layout replaces a matching count", SampleSpecification (twoChannels, {}), SampleSpecification (stereo, {}), true, &stereo, {}, {}},
+        {"named layout keeps itself against a matching count", SampleSpecification (stereo, {}), SampleSpecification (twoChannels, {}), true, &stereo, {}, {}},
+        {"named layout against a count that disagrees", SampleSpecification (stereo, {}), SampleSpecification (threeChannels, {}), false, &stereo, {}, {}},
+        {"count against a named layout that disagrees", SampleSpecification (threeChannels, {}), SampleSpecification (stereo, {}), false, nullptr, Range::fixed (3), {}},
+        {"different layouts", SampleSpecification (stereo, {}), SampleSpecification (mono, {}), false, &stereo, {}, {}},
+        {"different counts", SampleSpecification (twoChannels, {}), SampleSpecification (threeChannels, {}), false, nullptr, Range::fixed (2), {}},
+        {"element ranges without overlap", SampleSpecification (stereo, range (1, 3)), SampleSpecification (stereo, range (5, 9)), false, &stereo, {}, range (1, 3)},
+        {"a layout without channels constrains no count", SampleSpecification (ChannelLayouts::empty(), {}), SampleSpecification (threeChannels, {}), true, &ChannelLayouts::empty(), {}, {}},
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        auto spec = c.receiver;
+        auto specification = c.receiver;
 
         if (c.compatible)
-            EXPECT_NO_THROW (spec.intersect (c.other));
+            EXPECT_NO_THROW (specification.intersect (c.other));
         else
             EXPECT_EQ (textOf<AlgorithmExceptions::InvalidArgument> ([&]
-                                                                     { spec.intersect (c.other); }),
+                                                                     { specification.intersect (c.other); }),
                        "[Specification<MultiChannel<Vector<float>>>] Invalid argument(s) given: these specifications are not compatible");
 
-        EXPECT_EQ (spec.channelLayout, c.layoutAfter);
-        EXPECT_EQ (spec.numChannels, c.channelsAfter) << spec.numChannels.toString();
-        EXPECT_EQ (spec.numElements, c.elementsAfter) << spec.numElements.toString();
+        EXPECT_EQ (specification.channelLayout, c.layoutAfter);
+        EXPECT_EQ (specification.numChannels, c.channelsAfter) << specification.numChannels.toString();
+        EXPECT_EQ (specification.numElements, c.elementsAfter) << specification.numElements.toString();
     }
 }
 
 TEST (Specification, LayoutOfASpecification)
 {
-    EXPECT_EQ (&SampleSpec (MultiChannelLayout::getGeneric (2), {}).getLayout(), &MultiChannelLayout::getGeneric (2));
-    EXPECT_EQ (&SampleSpec (ChannelLayouts::stereo(), {}).getLayout(), &ChannelLayouts::stereo());
+    EXPECT_EQ (&SampleSpecification (MultiChannelLayout::getGeneric (2), {}).getLayout(), &MultiChannelLayout::getGeneric (2));
+    EXPECT_EQ (&SampleSpecification (ChannelLayouts::stereo(), {}).getLayout(), &ChannelLayouts::stereo());
     EXPECT_EQ (textOf<AlgorithmExceptions::InvalidState> ([]
-                                                          { SampleSpec().getLayout(); }),
+                                                          { SampleSpecification().getLayout(); }),
                "[Specification<MultiChannel<Vector<float>>>] Instance is in an invalid state: "
                "either a channel layout or a fixed number of channels must be set");
 }

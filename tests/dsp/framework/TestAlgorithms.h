@@ -61,10 +61,10 @@ public:
         if (throwFromSpecification)
             throw std::runtime_error ("specification exploded");
 
-        return inputSpec;
+        return inputRange;
     }
 
-    kostrel::NumElementsSpecification outputSpecification() const override { return outputSpec; }
+    kostrel::NumElementsSpecification outputSpecification() const override { return outputRange; }
 
     kostrel::Result checkProcessArguments (const Vector<float>& input, const Vector<float>& output) const override
     {
@@ -75,8 +75,8 @@ public:
     }
 
     EventLog* log;
-    kostrel::NumElementsSpecification inputSpec;
-    kostrel::NumElementsSpecification outputSpec;
+    kostrel::NumElementsSpecification inputRange;
+    kostrel::NumElementsSpecification outputRange;
     std::function<void (const kostrel::ParameterMap&)> onPrepareImpl;
     std::function<void()> onReset;
     std::vector<std::string> acceptedParameters;

@@ -28,13 +28,13 @@ struct SpecificationFor<MultiChannel<T>>
 };
 
 /** Checks a buffer against its specification. */
-inline Result checkBuffer (const NumElementsSpecification& spec, const Vector<float>& buffer) { return spec.check (buffer.size); }
-inline Result checkBuffer (const NumElementsSpecification& spec, const ComplexVector& buffer) { return spec.check (buffer.numBins); }
+inline Result checkBuffer (const NumElementsSpecification& specification, const Vector<float>& buffer) { return specification.check (buffer.size); }
+inline Result checkBuffer (const NumElementsSpecification& specification, const ComplexVector& buffer) { return specification.check (buffer.numBins); }
 
 template <typename T>
-Result checkBuffer (const Specification<MultiChannel<T>>& spec, const MultiChannel<T>& buffer)
+Result checkBuffer (const Specification<MultiChannel<T>>& specification, const MultiChannel<T>& buffer)
 {
-    return spec.check (buffer);
+    return specification.check (buffer);
 }
 
 //==============================================================================

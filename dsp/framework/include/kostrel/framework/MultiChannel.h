@@ -106,14 +106,14 @@ public:
     /** The channel store in use. */
     SharedMultiChannelData<Container>& getData() const noexcept { return *data; }
 
-    /** Gives every channel of the layout the spec's fixed number of zeroed elements.
+    /** Gives every channel of the layout the specification's fixed number of zeroed elements.
         Keeps the existing channel objects when the channel count is unchanged and either
         there are no channels, the request is for fewer than 1 element, or the channels
         already own that many. Throws AlgorithmExceptions::InvalidState for a range that is
         not a single value and std::bad_alloc when memory runs out; in both cases the buffer
         is left as it was.
     */
-    void allocate (const NumElementsSpecification& spec);
+    void allocate (const NumElementsSpecification& specification);
 
     /** A non-owning view of the section of channel index; throws
         AlgorithmExceptions::InvalidArgument "channel index out of bounds". */
