@@ -94,8 +94,6 @@ TEST (AlgorithmTree, CheckUsesTheScopedLookUpWithoutTypeFiltering)
 
 TEST (AlgorithmTree, ExceptionsWhileCheckingBecomeMessages)
 {
-    const Probe probe ("p");
-    Samples input, output;
     Probe throwing ("t");
     throwing.throwFromSpecification = true;
     throwing.prepare ({}, false);
