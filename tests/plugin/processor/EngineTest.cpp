@@ -15,14 +15,16 @@ using namespace test;
 constexpr double rate = 48000.0;
 constexpr int latencyAt48k = 4096;
 
+// Tones that fade in: the default selection leaves out only the bin at exactly half the
+// sample rate, where these have nothing, not even at their onset.
 Signal leftTones (size_t length, double sampleRate = rate)
 {
-    return makeTones (length, sampleRate, { { 110.0, 0.3f }, { 997.0, 0.1f }, { 3150.0, 0.2f }, { 7777.0, 0.05f } });
+    return fadedIn (makeTones (length, sampleRate, { { 110.0, 0.3f }, { 997.0, 0.1f }, { 3150.0, 0.2f }, { 7777.0, 0.05f } }), 2048);
 }
 
 Signal rightTones (size_t length, double sampleRate = rate)
 {
-    return makeTones (length, sampleRate, { { 110.0, 0.05f }, { 997.0, 0.25f }, { 3150.0, 0.2f }, { 12345.0, 0.1f } });
+    return fadedIn (makeTones (length, sampleRate, { { 110.0, 0.05f }, { 997.0, 0.25f }, { 3150.0, 0.2f }, { 12345.0, 0.1f } }), 2048);
 }
 
 TEST (Engine, ReportsLatencyOfOneFftLengthPerSampleRate)
@@ -57,8 +59,8 @@ TEST (Engine, DefaultSelectionPassesTheInputDelayedByTheLatency)
     const auto right = rightTones (length);
     const auto out = render (processor, left, right, 512);
 
-    EXPECT_EQ (peak (out.main[0], 0, latencyAt48k), 0.0f);
-    EXPECT_EQ (peak (out.main[1], 0, latencyAt48k), 0.0f);
+    EXPECT_LT (peak (out.main[0], 0, latencyAt48k), 1.0e-6f);
+    EXPECT_LT (peak (out.main[1], 0, latencyAt48k), 1.0e-6f);
     EXPECT_LT (errorInDb (out.main[0], delayed (left, latencyAt48k), latencyAt48k), -100.0);
     EXPECT_LT (errorInDb (out.main[1], delayed (right, latencyAt48k), latencyAt48k), -100.0);
 

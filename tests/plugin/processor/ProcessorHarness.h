@@ -119,6 +119,16 @@ inline Signal makeTones (size_t length, double sampleRate, const std::vector<std
     return s;
 }
 
+/** Raises the start of the signal smoothly over fadeLength samples, so that its onset
+    has no content near half the sample rate. */
+inline Signal fadedIn (Signal s, size_t fadeLength)
+{
+    for (size_t t = 0; t < juce::jmin (fadeLength, s.size()); ++t)
+        s[t] *= (float) (0.5 - 0.5 * std::cos (juce::MathConstants<double>::pi * (double) t / (double) fadeLength));
+
+    return s;
+}
+
 /** The input delayed by latency samples, zeros before it. */
 inline Signal delayed (const Signal& input, int latency)
 {
