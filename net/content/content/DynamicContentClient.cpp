@@ -68,7 +68,7 @@ bool isAcceptedReply (const juce::var& reply, const juce::String& key)
         || ! object->hasProperty ("value"))
         return false;
 
-    // var's == converts between types, so false or 0 would compare equal to "ok".
+    // var's == converts between types: a JSON false would compare equal to "ok".
     const auto& status = object->getProperty ("status");
 
     return status.isString() && status.toString() == "ok"

@@ -55,6 +55,7 @@ private:
 /** Asks the service for a document; callback receives it, or a void var, later on the
     message thread (never after the service is gone). Callable from any thread. The
     callback must be callable, and the caller must make sure that whatever it touches
-    still exists when it runs. */
+    still exists when it runs (capture a weak reference). Copies of the callback are also
+    made and destroyed on the worker thread, so what it captures must allow that. */
 void requestDynamicContent (DynamicContentService& content, ContentType type, DynamicContentClient::Callback callback);
 } // namespace kostrel::TOVA
