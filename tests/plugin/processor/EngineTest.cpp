@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 namespace kostrel::TOVA
@@ -253,6 +254,69 @@ TEST (Engine, AnyBlockLengthGivesTheSameStream)
     }
 
     EXPECT_GT (peak (reference.main[0], latencyAt48k), 0.01f);
+}
+
+TEST (Engine, PreparationsAHostShouldNotAskForLeaveItSafe)
+{
+    const auto noise = makeNoise (3 * latencyAt48k, 22);
+
+    struct Case
+    {
+        const char* name;
+        double sampleRate;
+        int maximumBlock;
+        bool processes;
+    };
+
+    const Case cases[] = {
+        { "no maximum block size", rate, 0, true },
+        { "negative maximum block size", rate, -64, true },
+        { "zero sample rate", 0.0, 512, false },
+        { "negative sample rate", -48000.0, 512, false },
+        { "sample rate not a number", std::numeric_limits<double>::quiet_NaN(), 512, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        Processor processor;
+        *processor.getBypassParameter() = true;
+        ASSERT_NO_THROW (prepare (processor, c.sampleRate, c.maximumBlock)) << c.name;
+
+        const auto out = render (processor, noise, noise, 300);
+
+        if (c.processes)
+            EXPECT_EQ (out.main[0], delayed (noise, latencyAt48k)) << c.name;
+        else
+            EXPECT_EQ (peak (out.main[0]), 0.0f) << c.name;
+    }
+}
+
+// A host handing over fewer channels than the bus layout promises gets no access outside
+// its buffer.
+TEST (Engine, BuffersNarrowerThanTheLayoutAreServedSafely)
+{
+    Processor processor;
+    setSelection (processor, 200.0f, 5000.0f, -0.5f, 0.5f);
+    prepare (processor, rate, 256);
+
+    const auto noise = makeNoise (256, 23);
+    juce::MidiBuffer midi;
+
+    for (int channels = 0; channels <= 3; ++channels)
+    {
+        juce::AudioBuffer<float> buffer (channels, 256);
+
+        for (int block = 0; block < 40; ++block)
+        {
+            for (int c = 0; c < channels; ++c)
+                buffer.copyFrom (c, 0, noise.data(), 256);
+
+            processor.processBlock (buffer, midi);
+        }
+
+        for (int c = 0; c < channels; ++c)
+            EXPECT_TRUE (allFinite (Signal (buffer.getReadPointer (c), buffer.getReadPointer (c) + 256))) << channels;
+    }
 }
 
 TEST (Engine, RecoversFromNonFiniteInputWithinALatencyAndAnFftLength)
