@@ -45,11 +45,11 @@ void processBlock (benchmark::State& state)
 }
 
 BENCHMARK (processBlock)
-    ->ArgNames ({ "rate", "block" })
-    ->Args ({ 48000, 512 })
-    ->Args ({ 44100, 128 })
-    ->Args ({ 48000, 64 })
-    ->Args ({ 96000, 512 })
+    ->ArgNames ({"rate", "block"})
+    ->Args ({48000, 512})
+    ->Args ({44100, 128})
+    ->Args ({48000, 64})
+    ->Args ({96000, 512})
     ->Unit (benchmark::kMicrosecond);
 } // namespace
 

@@ -12,7 +12,7 @@ bool DisplayDataExchange::tryPublish (float inputLevel, const std::vector<Displa
 {
     const juce::ScopedTryLock stl (lock);
 
-    if (! stl.isLocked())
+    if (!stl.isLocked())
         return false;
 
     published.inputLevel = inputLevel;
@@ -28,7 +28,7 @@ DisplayDataMap DisplayDataExchange::getCopy() const
     {
         const juce::ScopedLock sl (lock);
 
-        if (! hasPublished)
+        if (!hasPublished)
             return {};
 
         snapshot = published;

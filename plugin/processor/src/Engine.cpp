@@ -50,7 +50,7 @@ void Processor::Engine::prepare (double sampleRate, int maximumBlockSize)
 
     // A preparation the chains cannot take leaves the engine unprepared: blocks then come
     // out silent instead of an exception reaching the host.
-    if (! (std::isfinite (sampleRate) && sampleRate > 0.0))
+    if (!(std::isfinite (sampleRate) && sampleRate > 0.0))
         return;
 
     maximumBlockSize = juce::jmax (smallestMaximumBlockSize, maximumBlockSize);
@@ -114,7 +114,7 @@ void Processor::Engine::process (juce::AudioBuffer<float>& buffer, juce::MidiBuf
     juce::ignoreUnused (midi);
     const juce::ScopedNoDenormals noDenormals;
 
-    if (! signalPath.isPrepared())
+    if (!signalPath.isPrepared())
     {
         buffer.clear();
         return;
@@ -351,7 +351,8 @@ void Processor::Engine::changeTrackInfo (Change&& change, bool notify)
     }
 
     if (notify)
-        trackChangeListeners.call ([] (TrackChangeListener& l) { l.trackPropertiesChanged(); });
+        trackChangeListeners.call ([] (TrackChangeListener& l)
+                                   { l.trackPropertiesChanged(); });
 }
 
 void Processor::Engine::setHostTrack (const juce::String& name, juce::uint32 argb)
@@ -359,19 +360,22 @@ void Processor::Engine::setHostTrack (const juce::String& name, juce::uint32 arg
     changeTrackInfo ([&] (TrackInfo& info)
                      {
                          info.hostName = name;
-                         info.hostColour = argb;
-                     },
+                         info.hostColour = argb; },
                      true);
 }
 
 void Processor::Engine::setUserTrackName (const juce::String& name)
 {
-    changeTrackInfo ([&] (TrackInfo& info) { info.userName = name; }, true);
+    changeTrackInfo ([&] (TrackInfo& info)
+                     { info.userName = name; },
+                     true);
 }
 
 void Processor::Engine::setUserTrackColour (juce::uint32 argb)
 {
-    changeTrackInfo ([&] (TrackInfo& info) { info.userColour = argb; }, true);
+    changeTrackInfo ([&] (TrackInfo& info)
+                     { info.userColour = argb; },
+                     true);
 }
 
 void Processor::Engine::restoreUserTrack (const juce::String& name, juce::uint32 argb)
@@ -379,8 +383,7 @@ void Processor::Engine::restoreUserTrack (const juce::String& name, juce::uint32
     changeTrackInfo ([&] (TrackInfo& info)
                      {
                          info.userName = name;
-                         info.userColour = argb;
-                     },
+                         info.userColour = argb; },
                      false);
 }
 

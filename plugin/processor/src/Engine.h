@@ -72,9 +72,9 @@ private:
         -1 where the bus has no such channel. */
     struct ChannelMap
     {
-        int input[2] { -1, -1 };
-        int mainOutput[2] { -1, -1 };
-        int invertedOutput[2] { -1, -1 };
+        int input[2]{-1, -1};
+        int mainOutput[2]{-1, -1};
+        int invertedOutput[2]{-1, -1};
     };
 
     ChannelMap mapBuses (int numBufferChannels) const;
@@ -92,8 +92,8 @@ private:
     juce::ListenerList<TrackChangeListener, juce::Array<TrackChangeListener*, juce::CriticalSection>> trackChangeListeners;
     std::unique_ptr<juce::SharedResourcePointer<DynamicContentService>> dynamicContent;
     SignalPath signalPath;
-    std::atomic<bool> muteInvertedOutput { false };
-    std::atomic<bool> inputHasSignal { false };
+    std::atomic<bool> muteInvertedOutput{false};
+    std::atomic<bool> inputHasSignal{false};
     double preparedSampleRate = 0.0;
     double publishIntervalMs = 50.0;
     double lastPublishMs = 0.0;

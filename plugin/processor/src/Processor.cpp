@@ -11,7 +11,7 @@ namespace
 {
 juce::AudioParameterFloat* makeFloatParameter (const char* id, const char* name, float minimum, float maximum, float defaultValue)
 {
-    return new juce::AudioParameterFloat (juce::ParameterID { id, 0 }, name,
+    return new juce::AudioParameterFloat (juce::ParameterID{id, 0}, name,
                                           juce::NormalisableRange<float> (minimum, maximum), defaultValue);
 }
 
@@ -50,8 +50,8 @@ Processor::Processor()
     addParameter (freqHigh = makeFloatParameter ("FreqHigh", "FrequencyRangeHigh", 0.0f, frequencyParameterMaximum, frequencyParameterMaximum));
     addParameter (azimuthLeft = makeFloatParameter ("AzimuthLeft", "AzimuthRangeLeft", -1.0f, 1.0f, -1.0f));
     addParameter (azimuthRight = makeFloatParameter ("AzimuthRight", "AzimuthRangeRight", -1.0f, 1.0f, 1.0f));
-    addParameter (invert = new juce::AudioParameterBool (juce::ParameterID { "Invert", 0 }, "InvertSelection", false));
-    addParameter (bypass = new juce::AudioParameterBool (juce::ParameterID { "Bypass", 0 }, "Bypass", false));
+    addParameter (invert = new juce::AudioParameterBool (juce::ParameterID{"Invert", 0}, "InvertSelection", false));
+    addParameter (bypass = new juce::AudioParameterBool (juce::ParameterID{"Bypass", 0}, "Bypass", false));
 }
 
 Processor::~Processor()
@@ -168,9 +168,7 @@ bool Processor::isBusesLayoutSupported (const BusesLayout& layouts) const
         return false;
 
     const auto& second = layouts.outputBuses.getReference (1);
-    return second == juce::AudioChannelSet::mono()
-        || second == juce::AudioChannelSet::stereo()
-        || second.isDisabled();
+    return second == juce::AudioChannelSet::mono() || second == juce::AudioChannelSet::stereo() || second.isDisabled();
 }
 
 //==============================================================================

@@ -1,7 +1,7 @@
 #include "tova/processor/ProductConstants.h"
 
 #ifndef TOVA_REVISION_TAG
- #define TOVA_REVISION_TAG "0000000"
+#define TOVA_REVISION_TAG "0000000"
 #endif
 
 namespace kostrel::TOVA
@@ -12,15 +12,15 @@ constexpr const char* revisionTag = TOVA_REVISION_TAG;
 static_assert (std::char_traits<char>::length (TOVA_REVISION_TAG) == 7, "the revision tag has exactly seven characters");
 
 constexpr const char* architecture =
-   #if defined(__x86_64__) || defined(_M_X64)
+#if defined(__x86_64__) || defined(_M_X64)
     "x64";
-   #elif defined(__aarch64__) || defined(_M_ARM64)
+#elif defined(__aarch64__) || defined(_M_ARM64)
     "arm64";
-   #elif defined(__i386__) || defined(_M_IX86)
+#elif defined(__i386__) || defined(_M_IX86)
     "x86";
-   #else
+#else
     "unknown";
-   #endif
+#endif
 } // namespace
 
 juce::String getVersionText()

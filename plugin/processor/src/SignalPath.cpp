@@ -1,12 +1,12 @@
 #include "SignalPath.h"
 
+#include "kosf/VectorPrimitiveTable.h"
 #include "kostrel/framework/MultiChannel.h"
 #include "kostrel/framework/MultiMonoAlgorithmWrapper.h"
 #include "kostrel/framework/Parameter.h"
 #include "kostrel/separation/Delay.h"
 #include "kostrel/separation/PushWrapper.h"
 #include "kostrel/separation/StereoSeparationAlgorithm.h"
-#include "kosf/VectorPrimitiveTable.h"
 
 #include <algorithm>
 #include <cstring>
@@ -38,14 +38,14 @@ struct SignalPath::Chains
 
         auto left = std::make_unique<Delay>();
         auto right = std::make_unique<Delay>();
-        dryChain.setAlgorithms ({ left.get(), right.get() }, true);
+        dryChain.setAlgorithms ({left.get(), right.get()}, true);
         left.release();
         right.release();
     }
 
     void wrap (Buffer& view, float* first, float* second, int numSamples)
     {
-        float* pointers[] = { first, second };
+        float* pointers[] = {first, second};
         view.wrapChannelPointers (stereo(), numSamples, pointers, false);
     }
 
@@ -56,14 +56,14 @@ struct SignalPath::Chains
     Buffer invertedOutput;
     StereoSeparationAlgorithm separation;
     PushWrapper wetChain;
-    MultiMonoAlgorithmWrapper<Vector<float>, Vector<float>> dryChain { {} };
+    MultiMonoAlgorithmWrapper<Vector<float>, Vector<float>> dryChain{{}};
     Buffer delayedDry;
     Buffer dryStorage;
 
     // The run-time values live in holders of their own that are changed in place, so
     // sending them allocates nothing.
-    any selection { StereoSeparationIf::FrequencyAzimuthRectangle {} };
-    any inverted { false };
+    any selection{StereoSeparationIf::FrequencyAzimuthRectangle{}};
+    any inverted{false};
 };
 
 SignalPath::SignalPath()
@@ -88,7 +88,7 @@ int SignalPath::prepare (double sampleRate, int newMaximumBlockSize)
         c.wetChain.setParameter ("transitionLength", any (0.25f));
 
         const auto latency = getAlgorithmLatency (c.wetChain);
-        c.dryChain.prepare ({ { "delayInSamples", any (latency) }, { "channelLayout", any (ChannelLayoutRef (stereo())) } }, true);
+        c.dryChain.prepare ({{"delayInSamples", any (latency)}, {"channelLayout", any (ChannelLayoutRef (stereo()))}}, true);
 
         c.dryStorage.setLayout (stereo());
         c.dryStorage.allocate (NumElementsSpecification::fixed (newMaximumBlockSize));
@@ -137,11 +137,13 @@ void SignalPath::process (const SliceChannels& channels, int numSamples, bool pa
     jassert (numSamples <= maximumBlockSize);
     auto& c = *chains;
 
-    auto source = [&] (size_t channel) { return channels.input[channel] != nullptr ? const_cast<float*> (channels.input[channel]) : c.silentInput.data; };
-    auto target = [&] (float* pointer) { return pointer != nullptr ? pointer : c.discardOutput.data; };
+    auto source = [&] (size_t channel)
+    { return channels.input[channel] != nullptr ? const_cast<float*> (channels.input[channel]) : c.silentInput.data; };
+    auto target = [&] (float* pointer)
+    { return pointer != nullptr ? pointer : c.discardOutput.data; };
 
-    float* const main[] = { target (channels.mainOutput[0]), target (channels.mainOutput[1]) };
-    float* const inverted[] = { target (channels.invertedOutput[0]), target (channels.invertedOutput[1]) };
+    float* const main[] = {target (channels.mainOutput[0]), target (channels.mainOutput[1])};
+    float* const inverted[] = {target (channels.invertedOutput[0]), target (channels.invertedOutput[1])};
 
     c.wrap (c.input, source (0), source (1), numSamples);
     c.wrap (c.mainOutput, main[0], main[1], numSamples);
@@ -172,7 +174,7 @@ bool SignalPath::collectDisplayPoints (std::vector<DisplayPoint>& points)
     auto& c = *chains;
     const auto check = c.wetChain.checkAuxOutput (pointInfosName, &typeid (const PointInfoList*));
 
-    if (! (check.result.isOk() && check.flag))
+    if (!(check.result.isOk() && check.flag))
         return false;
 
     const auto value = c.wetChain.computeAuxOutput (pointInfosName);
@@ -184,14 +186,16 @@ bool SignalPath::collectDisplayPoints (std::vector<DisplayPoint>& points)
     const auto lowest = (float) displayFrequencyRange.getStart().getValue();
     const auto highest = (float) displayFrequencyRange.getEnd().getValue();
     const auto first = std::lower_bound (infos->begin(), infos->end(), lowest,
-                                         [] (const PointInfo& p, float f) { return p.frequency < f; });
+                                         [] (const PointInfo& p, float f)
+                                         { return p.frequency < f; });
     const auto last = std::upper_bound (first, infos->end(), highest,
-                                        [] (float f, const PointInfo& p) { return f < p.frequency; });
+                                        [] (float f, const PointInfo& p)
+                                        { return f < p.frequency; });
 
     points.clear();
 
     for (auto p = first; p != last; ++p)
-        points.push_back ({ Frequency ((double) p->frequency), p->azimuth, p->amplitude });
+        points.push_back ({Frequency ((double) p->frequency), p->azimuth, p->amplitude});
 
     return true;
 }

@@ -22,9 +22,9 @@ struct SeparatorSelection
     output is written to a scratch buffer that nobody reads. */
 struct SliceChannels
 {
-    const float* input[2] {};
-    float* mainOutput[2] {};
-    float* invertedOutput[2] {};
+    const float* input[2]{};
+    float* mainOutput[2]{};
+    float* invertedOutput[2]{};
 };
 
 /** The engine's signal chains: the wet chain (block-size adapter around the stereo

@@ -11,11 +11,15 @@ namespace
 class Reader
 {
 public:
-    Reader (const juce::uint8* blockData, size_t blockSize) noexcept : data (blockData), size (blockSize) {}
+    Reader (const juce::uint8* blockData, size_t blockSize) noexcept
+        : data (blockData)
+        , size (blockSize)
+    {
+    }
 
     juce::uint8 readByte() noexcept
     {
-        return position < size ? data[position++] : juce::uint8 { 0 };
+        return position < size ? data[position++] : juce::uint8{0};
     }
 
     float readFloat() noexcept
@@ -97,7 +101,7 @@ private:
                 value = (value << 6) | (next & 0x3f);
             }
 
-            wellFormed = wellFormed && value >= minimum && value <= 0x10ffff && ! (value >= 0xd800 && value <= 0xdfff);
+            wellFormed = wellFormed && value >= minimum && value <= 0x10ffff && !(value >= 0xd800 && value <= 0xdfff);
 
             characters.push_back (wellFormed ? value : 0xfffd);
             i += wellFormed ? (size_t) extra + 1 : 1;

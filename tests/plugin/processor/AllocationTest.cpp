@@ -24,7 +24,7 @@ TEST (Allocation, PublishingIntoReservedStorageAllocatesNothing)
 
     ScopedAllocationCounter counter;
 
-    for (size_t n : { 2049u, 10u, 0u, 1705u, 2049u })
+    for (size_t n : {2049u, 10u, 0u, 1705u, 2049u})
     {
         points.resize (n);
         ASSERT_TRUE (exchange.tryPublish (0.25f, points));

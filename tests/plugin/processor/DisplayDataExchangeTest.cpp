@@ -14,7 +14,7 @@ std::vector<DisplayPoint> makePoints (size_t count, float azimuth)
     std::vector<DisplayPoint> points;
 
     for (size_t i = 0; i < count; ++i)
-        points.push_back ({ Frequency (20.0 + (double) i), azimuth, 0.5f });
+        points.push_back ({Frequency (20.0 + (double) i), azimuth, 0.5f});
 
     return points;
 }
@@ -53,17 +53,16 @@ TEST (DisplayDataExchange, SkipsPublishingWhileAReaderHoldsTheLock)
     DisplayDataExchange exchange;
     ASSERT_TRUE (exchange.tryPublish (0.1f, makePoints (1, 0.0f)));
 
-    std::atomic<bool> locked { false }, release { false };
+    std::atomic<bool> locked{false}, release{false};
     std::thread reader ([&]
                         {
                             const juce::ScopedLock sl (exchange.getLock());
                             locked = true;
 
                             while (! release)
-                                std::this_thread::yield();
-                        });
+                                std::this_thread::yield(); });
 
-    while (! locked)
+    while (!locked)
         std::this_thread::yield();
 
     EXPECT_FALSE (exchange.tryPublish (0.9f, makePoints (5, 0.0f)));
@@ -80,7 +79,7 @@ TEST (DisplayDataExchange, ReadersAlwaysSeeAWholePublication)
 {
     DisplayDataExchange exchange;
     exchange.reserve (64);
-    std::atomic<bool> stop { false };
+    std::atomic<bool> stop{false};
 
     std::thread audio ([&]
                        {
@@ -88,8 +87,7 @@ TEST (DisplayDataExchange, ReadersAlwaysSeeAWholePublication)
                            {
                                const auto n = (size_t) (1 + i % 64);
                                exchange.tryPublish ((float) n, makePoints (n, (float) n));
-                           }
-                       });
+                           } });
 
     for (int i = 0; i < 20000; ++i)
     {

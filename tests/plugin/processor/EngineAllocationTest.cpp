@@ -52,7 +52,7 @@ TEST (EngineAllocation, ProcessingAllocatesNothing)
     const auto pointCount = processor.getDisplayData().at ({}).points.size();
     ASSERT_GT (pointCount, 1000u);
 
-    const int lengths[] = { 256, 1, 37, 1024, 0, 255, 512 };
+    const int lengths[] = {256, 1, 37, 1024, 0, 255, 512};
     size_t publications = 0, largestPublication = 0;
     const auto start = juce::Time::getMillisecondCounterHiRes();
 

@@ -20,12 +20,12 @@ constexpr int latencyAt48k = 4096;
 // sample rate, where these have nothing, not even at their onset.
 Signal leftTones (size_t length, double sampleRate = rate)
 {
-    return fadedIn (makeTones (length, sampleRate, { { 110.0, 0.3f }, { 997.0, 0.1f }, { 3150.0, 0.2f }, { 7777.0, 0.05f } }), 2048);
+    return fadedIn (makeTones (length, sampleRate, {{110.0, 0.3f}, {997.0, 0.1f}, {3150.0, 0.2f}, {7777.0, 0.05f}}), 2048);
 }
 
 Signal rightTones (size_t length, double sampleRate = rate)
 {
-    return fadedIn (makeTones (length, sampleRate, { { 110.0, 0.05f }, { 997.0, 0.25f }, { 3150.0, 0.2f }, { 12345.0, 0.1f } }), 2048);
+    return fadedIn (makeTones (length, sampleRate, {{110.0, 0.05f}, {997.0, 0.25f}, {3150.0, 0.2f}, {12345.0, 0.1f}}), 2048);
 }
 
 TEST (Engine, ReportsLatencyOfOneFftLengthPerSampleRate)
@@ -37,8 +37,14 @@ TEST (Engine, ReportsLatencyOfOneFftLengthPerSampleRate)
     };
 
     const Case cases[] = {
-        { 22050.0, 2048 }, { 31999.0, 2048 }, { 32000.0, 4096 }, { 44100.0, 4096 }, { 48000.0, 4096 },
-        { 96000.0, 8192 }, { 192000.0, 16384 }, { 384000.0, 32768 },
+        {22050.0, 2048},
+        {31999.0, 2048},
+        {32000.0, 4096},
+        {44100.0, 4096},
+        {48000.0, 4096},
+        {96000.0, 8192},
+        {192000.0, 16384},
+        {384000.0, 32768},
     };
 
     Processor processor;
@@ -80,12 +86,12 @@ TEST (Engine, EmptySelectionsAndBypassPassTheDelayedInputAndSilenceTheResidual)
     };
 
     const Case cases[] = {
-        { "cleared selection", 0, 0, -1, 1, false },
-        { "equal frequency edges", 5000, 5000, -0.5f, 0.5f, false },
-        { "reversed frequencies", 8000, 2000, -1, 1, false },
-        { "equal azimuths", 0, 20000, 0.3f, 0.3f, false },
-        { "reversed azimuths", 0, 20000, 0.5f, -0.5f, false },
-        { "bypass over a narrow selection", 1000, 2000, -0.1f, 0.1f, true },
+        {"cleared selection", 0, 0, -1, 1, false},
+        {"equal frequency edges", 5000, 5000, -0.5f, 0.5f, false},
+        {"reversed frequencies", 8000, 2000, -1, 1, false},
+        {"equal azimuths", 0, 20000, 0.3f, 0.3f, false},
+        {"reversed azimuths", 0, 20000, 0.5f, -0.5f, false},
+        {"bypass over a narrow selection", 1000, 2000, -0.1f, 0.1f, true},
     };
 
     const size_t length = 4 * latencyAt48k;
@@ -117,7 +123,7 @@ TEST (Engine, ResidualIsTheDelayedInputMinusTheMainOutput)
     const auto left = makeNoise (length, 3);
     const auto right = makeNoise (length, 4);
     const auto out = render (processor, left, right, 512);
-    const Signal* inputs[] = { &left, &right };
+    const Signal* inputs[] = {&left, &right};
 
     for (size_t c = 0; c < 2; ++c)
     {
@@ -242,9 +248,11 @@ TEST (Engine, AnyBlockLengthGivesTheSameStream)
         return render (processor, left, right, blockSize);
     };
 
-    const auto reference = renderWith ([] (int) { return maximum; });
-    const int pattern[] = { 0, 1, 37, 4 * maximum, maximum, 0, 1000, 3, 4 * maximum + 1, 255 };
-    const auto varied = renderWith ([&] (int i) { return pattern[(size_t) i % std::size (pattern)]; });
+    const auto reference = renderWith ([] (int)
+                                       { return maximum; });
+    const int pattern[] = {0, 1, 37, 4 * maximum, maximum, 0, 1000, 3, 4 * maximum + 1, 255};
+    const auto varied = renderWith ([&] (int i)
+                                    { return pattern[(size_t) i % std::size (pattern)]; });
 
     for (size_t c = 0; c < 2; ++c)
     {
@@ -269,11 +277,11 @@ TEST (Engine, PreparationsAHostShouldNotAskForLeaveItSafe)
     };
 
     const Case cases[] = {
-        { "no maximum block size", rate, 0, true },
-        { "negative maximum block size", rate, -64, true },
-        { "zero sample rate", 0.0, 512, false },
-        { "negative sample rate", -48000.0, 512, false },
-        { "sample rate not a number", std::numeric_limits<double>::quiet_NaN(), 512, false },
+        {"no maximum block size", rate, 0, true},
+        {"negative maximum block size", rate, -64, true},
+        {"zero sample rate", 0.0, 512, false},
+        {"negative sample rate", -48000.0, 512, false},
+        {"sample rate not a number", std::numeric_limits<double>::quiet_NaN(), 512, false},
     };
 
     for (const auto& c : cases)
@@ -371,7 +379,7 @@ TEST (Engine, NoStartUpBurstWithShortBlocks)
         int maximumBlock;
     };
 
-    const Case cases[] = { { 48000.0, 64 }, { 44100.0, 32 }, { 384000.0, 64 }, { 22050.0, 1 } };
+    const Case cases[] = {{48000.0, 64}, {44100.0, 32}, {384000.0, 64}, {22050.0, 1}};
 
     for (const auto& c : cases)
     {
@@ -404,13 +412,13 @@ TEST (Engine, ProcessesWithDenormalsFlushed)
     auto left = makeNoise (length, 15, 1.0f);
     auto right = makeNoise (length, 16, 1.0f);
 
-    for (auto* s : { &left, &right })
+    for (auto* s : {&left, &right})
         for (auto& x : *s)
             x *= 1.0e-39f;
 
     const auto out = render (processor, left, right, 512);
 
-    for (const auto* s : { &out.main[0], &out.main[1], &out.inverted[0], &out.inverted[1] })
+    for (const auto* s : {&out.main[0], &out.main[1], &out.inverted[0], &out.inverted[1]})
         for (auto x : *s)
             ASSERT_NE (std::fpclassify (x), FP_SUBNORMAL);
 }
@@ -457,7 +465,7 @@ TEST (EngineDisplay, PublishesPointsInsideTheDisplayRangeAtMostEveryFiftyMs)
 
         const auto data = processor.getDisplayData();
 
-        if (! data.empty() && data.at ({}).inputLevel != lastLevel)
+        if (!data.empty() && data.at ({}).inputLevel != lastLevel)
         {
             lastLevel = data.at ({}).inputLevel;
             ++publications;
@@ -510,7 +518,7 @@ TEST (EngineDisplay, EditorThreadsAndTheAudioThreadRunTogether)
     Processor processor;
     setSelection (processor, 100.0f, 9000.0f, -0.5f, 0.5f);
     prepare (processor, rate, 128);
-    std::atomic<bool> stop { false };
+    std::atomic<bool> stop{false};
 
     std::thread audio ([&]
                        {
@@ -523,8 +531,7 @@ TEST (EngineDisplay, EditorThreadsAndTheAudioThreadRunTogether)
                                buffer.copyFrom (0, 0, noise.data(), 128);
                                buffer.copyFrom (1, 0, noise.data(), 128);
                                processor.processBlock (buffer, midi);
-                           }
-                       });
+                           } });
 
     size_t largest = 0;
     const auto start = juce::Time::getMillisecondCounterHiRes();
@@ -533,11 +540,11 @@ TEST (EngineDisplay, EditorThreadsAndTheAudioThreadRunTogether)
     {
         const auto data = processor.getDisplayData();
 
-        if (! data.empty())
+        if (!data.empty())
             largest = juce::jmax (largest, data.at ({}).points.size());
 
         processor.setMuteInvertedOutput (i % 2 == 0);
-        processor.setEditorBounds ({ 0, 0, 600 + i % 50, 500 });
+        processor.setEditorBounds ({0, 0, 600 + i % 50, 500});
         juce::ignoreUnused (processor.getInputHasSignal());
     }
 

@@ -42,7 +42,7 @@ inline Rendered render (juce::AudioProcessor& processor, const Signal& left, con
 {
     const auto numChannels = juce::jmax (processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels());
     const auto inChannels = processor.getChannelCountOfBus (true, 0);
-    const int outChannels[2] = { processor.getChannelCountOfBus (false, 0), processor.getChannelCountOfBus (false, 1) };
+    const int outChannels[2] = {processor.getChannelCountOfBus (false, 0), processor.getChannelCountOfBus (false, 1)};
     const auto total = (int) left.size();
 
     Rendered out;
@@ -84,7 +84,8 @@ inline Rendered render (juce::AudioProcessor& processor, const Signal& left, con
 
 inline Rendered render (juce::AudioProcessor& processor, const Signal& left, const Signal& right, int blockSize)
 {
-    return render (processor, left, right, [blockSize] (int) { return blockSize; });
+    return render (processor, left, right, [blockSize] (int)
+                   { return blockSize; });
 }
 
 /** Uniform white noise in [-amplitude, amplitude]. */
@@ -182,7 +183,7 @@ inline float peak (const Signal& s, size_t from = 0, size_t to = SIZE_MAX)
 inline bool allFinite (const Signal& s, size_t from = 0)
 {
     for (size_t t = from; t < s.size(); ++t)
-        if (! std::isfinite (s[t]))
+        if (!std::isfinite (s[t]))
             return false;
 
     return true;

@@ -33,21 +33,21 @@ TEST (Processor, AcceptsMonoOrStereoInWithAtLeastAsWideMainOutAndAnOptionalResid
     };
 
     const Case cases[] = {
-        { "stereo; stereo", makeLayout ({ Set::stereo() }, { Set::stereo() }), true },
-        { "stereo; stereo + stereo", makeLayout ({ Set::stereo() }, { Set::stereo(), Set::stereo() }), true },
-        { "mono; stereo + mono", makeLayout ({ Set::mono() }, { Set::stereo(), Set::mono() }), true },
-        { "mono; stereo", makeLayout ({ Set::mono() }, { Set::stereo() }), true },
-        { "mono; mono + mono", makeLayout ({ Set::mono() }, { Set::mono(), Set::mono() }), true },
-        { "stereo; stereo + disabled", makeLayout ({ Set::stereo() }, { Set::stereo(), Set::disabled() }), true },
-        { "disabled; stereo + stereo", makeLayout ({ Set::disabled() }, { Set::stereo(), Set::stereo() }), true },
-        { "stereo; mono", makeLayout ({ Set::stereo() }, { Set::mono() }), false },
-        { "stereo; 5.1", makeLayout ({ Set::stereo() }, { Set::create5point1() }), false },
-        { "stereo; stereo + 5.1", makeLayout ({ Set::stereo() }, { Set::stereo(), Set::create5point1() }), false },
-        { "stereo; no output", makeLayout ({ Set::stereo() }, {}), false },
-        { "5.1; stereo", makeLayout ({ Set::create5point1() }, { Set::stereo() }), false },
-        { "two inputs", makeLayout ({ Set::stereo(), Set::stereo() }, { Set::stereo() }), false },
-        { "no input", makeLayout ({}, { Set::stereo() }), false },
-        { "three outputs", makeLayout ({ Set::stereo() }, { Set::stereo(), Set::stereo(), Set::stereo() }), false },
+        {"stereo; stereo", makeLayout ({Set::stereo()}, {Set::stereo()}), true},
+        {"stereo; stereo + stereo", makeLayout ({Set::stereo()}, {Set::stereo(), Set::stereo()}), true},
+        {"mono; stereo + mono", makeLayout ({Set::mono()}, {Set::stereo(), Set::mono()}), true},
+        {"mono; stereo", makeLayout ({Set::mono()}, {Set::stereo()}), true},
+        {"mono; mono + mono", makeLayout ({Set::mono()}, {Set::mono(), Set::mono()}), true},
+        {"stereo; stereo + disabled", makeLayout ({Set::stereo()}, {Set::stereo(), Set::disabled()}), true},
+        {"disabled; stereo + stereo", makeLayout ({Set::disabled()}, {Set::stereo(), Set::stereo()}), true},
+        {"stereo; mono", makeLayout ({Set::stereo()}, {Set::mono()}), false},
+        {"stereo; 5.1", makeLayout ({Set::stereo()}, {Set::create5point1()}), false},
+        {"stereo; stereo + 5.1", makeLayout ({Set::stereo()}, {Set::stereo(), Set::create5point1()}), false},
+        {"stereo; no output", makeLayout ({Set::stereo()}, {}), false},
+        {"5.1; stereo", makeLayout ({Set::create5point1()}, {Set::stereo()}), false},
+        {"two inputs", makeLayout ({Set::stereo(), Set::stereo()}, {Set::stereo()}), false},
+        {"no input", makeLayout ({}, {Set::stereo()}), false},
+        {"three outputs", makeLayout ({Set::stereo()}, {Set::stereo(), Set::stereo(), Set::stereo()}), false},
     };
 
     Processor processor;
@@ -63,8 +63,8 @@ TEST (Processor, DeclaresInputMainAndResidualBusesAllStereoAndEnabled)
     ASSERT_EQ (processor.getBusCount (true), 1);
     ASSERT_EQ (processor.getBusCount (false), 2);
 
-    const std::pair<bool, int> buses[] = { { true, 0 }, { false, 0 }, { false, 1 } };
-    const char* names[] = { "Input", "Output", "InvOut" };
+    const std::pair<bool, int> buses[] = {{true, 0}, {false, 0}, {false, 1}};
+    const char* names[] = {"Input", "Output", "InvOut"};
 
     for (size_t i = 0; i < std::size (buses); ++i)
     {
@@ -86,12 +86,12 @@ TEST (Processor, HasSixParametersInHostOrderWithTheirRangesAndDefaults)
     };
 
     const Expected expected[] = {
-        { "FreqLow", "FrequencyRangeLow", 0.0f, 20000.0f, 0.0f },
-        { "FreqHigh", "FrequencyRangeHigh", 0.0f, 20000.0f, 20000.0f },
-        { "AzimuthLeft", "AzimuthRangeLeft", -1.0f, 1.0f, -1.0f },
-        { "AzimuthRight", "AzimuthRangeRight", -1.0f, 1.0f, 1.0f },
-        { "Invert", "InvertSelection", 0.0f, 1.0f, 0.0f },
-        { "Bypass", "Bypass", 0.0f, 1.0f, 0.0f },
+        {"FreqLow", "FrequencyRangeLow", 0.0f, 20000.0f, 0.0f},
+        {"FreqHigh", "FrequencyRangeHigh", 0.0f, 20000.0f, 20000.0f},
+        {"AzimuthLeft", "AzimuthRangeLeft", -1.0f, 1.0f, -1.0f},
+        {"AzimuthRight", "AzimuthRangeRight", -1.0f, 1.0f, 1.0f},
+        {"Invert", "InvertSelection", 0.0f, 1.0f, 0.0f},
+        {"Bypass", "Bypass", 0.0f, 1.0f, 0.0f},
     };
 
     Processor processor;
@@ -155,11 +155,11 @@ TEST (Processor, EditorBoundsKeepOnlyAPositiveSizeAtTheOrigin)
     };
 
     const Case cases[] = {
-        { { 10, 20, 597, 573 }, { 0, 0, 597, 573 } },
-        { { 0, 0, 1, 1 }, { 0, 0, 1, 1 } },
-        { { 0, 0, 0, 300 }, { 0, 0, 1, 1 } },
-        { { 0, 0, 300, 0 }, { 0, 0, 1, 1 } },
-        { { 5, 5, -10, 40 }, { 0, 0, 1, 1 } },
+        {{10, 20, 597, 573}, {0, 0, 597, 573}},
+        {{0, 0, 1, 1}, {0, 0, 1, 1}},
+        {{0, 0, 0, 300}, {0, 0, 1, 1}},
+        {{0, 0, 300, 0}, {0, 0, 1, 1}},
+        {{5, 5, -10, 40}, {0, 0, 1, 1}},
     };
 
     Processor processor;

@@ -16,7 +16,7 @@ TEST (ProductConstants, DisplayRangeIsTwentyHzToTwentyKHz)
 
 TEST (ProductConstants, RangeEndIsTheLargerOfItsTwoValues)
 {
-    const juce::Range<Frequency> reversed { Frequency (500.0), Frequency (100.0) };
+    const juce::Range<Frequency> reversed{Frequency (500.0), Frequency (100.0)};
     EXPECT_EQ (reversed.getStart().getValue(), 500.0);
     EXPECT_EQ (reversed.getEnd().getValue(), 500.0);
 }
@@ -30,10 +30,10 @@ TEST (ProductConstants, LargeUnsignedFrequenciesConvertToTheNearestPositiveDoubl
     };
 
     const Case cases[] = {
-        { 0, 0.0 },
-        { 20, 20.0 },
-        { (std::uint64_t { 1 } << 63) + 1, 9223372036854775808.0 },
-        { std::numeric_limits<std::uint64_t>::max(), 18446744073709551616.0 },
+        {0, 0.0},
+        {20, 20.0},
+        {(std::uint64_t{1} << 63) + 1, 9223372036854775808.0},
+        {std::numeric_limits<std::uint64_t>::max(), 18446744073709551616.0},
     };
 
     for (const auto& c : cases)
@@ -46,8 +46,8 @@ TEST (ProductConstants, LargeUnsignedFrequenciesConvertToTheNearestPositiveDoubl
 
 TEST (ProductConstants, FrequenciesOrderByTheirValue)
 {
-    EXPECT_LT (Frequency (19.5), Frequency (std::uint64_t { 20 }));
-    EXPECT_EQ (Frequency (20.0), Frequency (std::uint64_t { 20 }));
+    EXPECT_LT (Frequency (19.5), Frequency (std::uint64_t{20}));
+    EXPECT_EQ (Frequency (20.0), Frequency (std::uint64_t{20}));
     EXPECT_GT (Frequency (20000.5), displayFrequencyRange.getEnd());
 }
 

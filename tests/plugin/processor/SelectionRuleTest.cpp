@@ -18,16 +18,16 @@ TEST (SelectionRule, ParametersBecomeTheRectangleTheSeparatorReceives)
     };
 
     const Case cases[] = {
-        { "defaults at 48 kHz reach half the rate", 0, 20000, -1, 1, false, 48000, { 0, 24000, -1, 1, false } },
-        { "top of the range at 96 kHz", 0, 20000, -1, 1, false, 96000, { 0, 48000, -1, 1, false } },
-        { "a band inside", 500, 2000, -0.2f, 0.3f, true, 48000, { 500, 2000, -0.2f, 0.3f, true } },
-        { "high edge above half the rate", 100, 15000, -1, 0, false, 22050, { 100, 11025, -1, 0, false } },
-        { "top of the range below 40 kHz is capped", 100, 20000, -1, 0, false, 32000, { 100, 16000, -1, 0, false } },
-        { "cleared selection is the whole plane", 0, 0, -0.5f, 0.5f, true, 48000, { 0, 24000, -1, 1, false } },
-        { "equal edges anywhere", 3000, 3000, 0.1f, 0.2f, true, 44100, { 0, 22050, -1, 1, false } },
-        { "both edges above half the rate", 15000, 18000, -1, 1, true, 22050, { 15000, 11025, -1, 1, true } },
-        { "low edge at half, high capped to it", 11025, 20000, -1, 1, true, 22050, { 0, 11025, -1, 1, false } },
-        { "reversed pair is sent unchanged", 5000, 1000, -1, 1, false, 48000, { 5000, 1000, -1, 1, false } },
+        {"defaults at 48 kHz reach half the rate", 0, 20000, -1, 1, false, 48000, {0, 24000, -1, 1, false}},
+        {"top of the range at 96 kHz", 0, 20000, -1, 1, false, 96000, {0, 48000, -1, 1, false}},
+        {"a band inside", 500, 2000, -0.2f, 0.3f, true, 48000, {500, 2000, -0.2f, 0.3f, true}},
+        {"high edge above half the rate", 100, 15000, -1, 0, false, 22050, {100, 11025, -1, 0, false}},
+        {"top of the range below 40 kHz is capped", 100, 20000, -1, 0, false, 32000, {100, 16000, -1, 0, false}},
+        {"cleared selection is the whole plane", 0, 0, -0.5f, 0.5f, true, 48000, {0, 24000, -1, 1, false}},
+        {"equal edges anywhere", 3000, 3000, 0.1f, 0.2f, true, 44100, {0, 22050, -1, 1, false}},
+        {"both edges above half the rate", 15000, 18000, -1, 1, true, 22050, {15000, 11025, -1, 1, true}},
+        {"low edge at half, high capped to it", 11025, 20000, -1, 1, true, 22050, {0, 11025, -1, 1, false}},
+        {"reversed pair is sent unchanged", 5000, 1000, -1, 1, false, 48000, {5000, 1000, -1, 1, false}},
     };
 
     for (const auto& c : cases)
@@ -57,13 +57,13 @@ TEST (SelectionRule, PassThroughWhenBypassedOrTheSelectionIsEmpty)
     };
 
     const Case cases[] = {
-        { false, 0, 20000, -1, 1, false },
-        { true, 0, 20000, -1, 1, true },
-        { false, 0, 0, -1, 1, true },
-        { false, 3000, 1000, -1, 1, true },
-        { false, 0, 20000, 0.5f, 0.5f, true },
-        { false, 0, 20000, 0.6f, -0.6f, true },
-        { false, 999, 1000, -1, -0.99f, false },
+        {false, 0, 20000, -1, 1, false},
+        {true, 0, 20000, -1, 1, true},
+        {false, 0, 0, -1, 1, true},
+        {false, 3000, 1000, -1, 1, true},
+        {false, 0, 20000, 0.5f, 0.5f, true},
+        {false, 0, 20000, 0.6f, -0.6f, true},
+        {false, 999, 1000, -1, -0.99f, false},
     };
 
     for (const auto& c : cases)

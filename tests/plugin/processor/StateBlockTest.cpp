@@ -15,7 +15,7 @@ namespace
 std::vector<juce::uint8> bytesOf (const juce::MemoryBlock& block)
 {
     const auto* data = static_cast<const juce::uint8*> (block.getData());
-    return { data, data + block.getSize() };
+    return {data, data + block.getSize()};
 }
 
 std::vector<juce::uint8> saveState (Processor& processor)
@@ -59,7 +59,7 @@ TrackInfo currentTrack (const Processor& processor)
 {
     const auto map = processor.getTrackInfo();
     const auto found = map.find (juce::String());
-    return found != map.end() ? found->second : TrackInfo {};
+    return found != map.end() ? found->second : TrackInfo{};
 }
 
 /** Gives the processor a state in which every item differs from a fresh one. */
@@ -72,7 +72,7 @@ void makeEverythingNonDefault (Processor& processor)
     *processor.getInvertParameter() = true;
     processor.setUserTrackName ("Lead");
     processor.setUserTrackColour (0xff4dffa6);
-    processor.setEditorBounds ({ 0, 0, 640, 480 });
+    processor.setEditorBounds ({0, 0, 640, 480});
     processor.setMuteInvertedOutput (true);
 }
 
@@ -80,7 +80,7 @@ TEST (StateBlock, FreshProcessorWritesTwentyNineBytes)
 {
     Processor processor;
 
-    const std::vector<juce::uint8> expected {
+    const std::vector<juce::uint8> expected{
         0x00, 0x00, 0x00, 0x00,
         0x00, 0x40, 0x9C, 0x46,
         0x00, 0x00, 0x80, 0xBF,
@@ -89,8 +89,7 @@ TEST (StateBlock, FreshProcessorWritesTwentyNineBytes)
         0x00,
         0x30, 0x00,
         '0', ' ', '0', ' ', '0', ' ', '0', 0x00,
-        0x00
-    };
+        0x00};
 
     EXPECT_EQ (saveState (processor), expected);
 }
@@ -107,7 +106,7 @@ TEST (StateBlock, WritingReplacesTheDestinationsContent)
 TEST (StateBlock, EditorSizeMakesThirtyThreeBytes)
 {
     Processor processor;
-    processor.setEditorBounds ({ 0, 0, 597, 573 });
+    processor.setEditorBounds ({0, 0, 597, 573});
 
     const auto bytes = saveState (processor);
     ASSERT_EQ (bytes.size(), 33u);
@@ -124,10 +123,10 @@ TEST (StateBlock, UserColourIsLowerCaseHexWithoutLeadingZeros)
     };
 
     const Case cases[] = {
-        { 0xff4dffa6, "ff4dffa6" },
-        { 0, "0" },
-        { 0x00000abc, "abc" },
-        { 0xFFFFFFFF, "ffffffff" },
+        {0xff4dffa6, "ff4dffa6"},
+        {0, "0"},
+        {0x00000abc, "abc"},
+        {0xFFFFFFFF, "ffffffff"},
     };
 
     for (const auto& c : cases)
@@ -150,7 +149,8 @@ TEST (StateBlock, RoundTripRestoresEveryItem)
 {
     Processor original;
     makeEverythingNonDefault (original);
-    original.setUserTrackName (juce::String (juce::CharPointer_UTF8 ("Gesang \xe2\x80\x93 \xc3\x9c" "berblendung \xe2\x99\xaa")));
+    original.setUserTrackName (juce::String (juce::CharPointer_UTF8 ("Gesang \xe2\x80\x93 \xc3\x9c"
+                                                                     "berblendung \xe2\x99\xaa")));
     const auto bytes = saveState (original);
 
     Processor reloaded;
@@ -210,12 +210,12 @@ TEST (StateBlock, EmptyBlockLoadsAsAllZero)
         int size;
     };
 
-    const juce::uint8 someBytes[4] = { 1, 2, 3, 4 };
+    const juce::uint8 someBytes[4] = {1, 2, 3, 4};
     const Case cases[] = {
-        { "empty", someBytes, 0 },
-        { "null", nullptr, 0 },
-        { "null with a size", nullptr, 40 },
-        { "negative size", someBytes, -4 },
+        {"empty", someBytes, 0},
+        {"null", nullptr, 0},
+        {"null with a size", nullptr, 40},
+        {"negative size", someBytes, -4},
     };
 
     for (const auto& c : cases)
@@ -248,10 +248,10 @@ TEST (StateBlock, StoredFloatsEndUpInsideTheParameterRanges)
     };
 
     const Case cases[] = {
-        { { -5.0f, 1.0e9f, -3.0f, 7.0f }, { 0.0f, 20000.0f, -1.0f, 1.0f } },
-        { { inf, -inf, -inf, inf }, { 20000.0f, 0.0f, -1.0f, 1.0f } },
-        { { nan, nan, nan, nan }, { 0.0f, 20000.0f, -1.0f, 1.0f } },
-        { { -nan, 1.0e-45f, -0.0f, std::numeric_limits<float>::max() }, { 0.0f, 0.0f, 0.0f, 1.0f } },
+        {{-5.0f, 1.0e9f, -3.0f, 7.0f}, {0.0f, 20000.0f, -1.0f, 1.0f}},
+        {{inf, -inf, -inf, inf}, {20000.0f, 0.0f, -1.0f, 1.0f}},
+        {{nan, nan, nan, nan}, {0.0f, 20000.0f, -1.0f, 1.0f}},
+        {{-nan, 1.0e-45f, -0.0f, std::numeric_limits<float>::max()}, {0.0f, 0.0f, 0.0f, 1.0f}},
     };
 
     for (const auto& c : cases)
@@ -259,10 +259,10 @@ TEST (StateBlock, StoredFloatsEndUpInsideTheParameterRanges)
         Processor processor;
         loadState (processor, makeBlock (c.stored[0], c.stored[1], c.stored[2], c.stored[3], 0));
 
-        const juce::AudioParameterFloat* parameters[] = { processor.getFreqLowParameter(),
-                                                          processor.getFreqHighParameter(),
-                                                          processor.getAzimuthLeftParameter(),
-                                                          processor.getAzimuthRightParameter() };
+        const juce::AudioParameterFloat* parameters[] = {processor.getFreqLowParameter(),
+                                                         processor.getFreqHighParameter(),
+                                                         processor.getAzimuthLeftParameter(),
+                                                         processor.getAzimuthRightParameter()};
 
         for (size_t i = 0; i < 4; ++i)
             EXPECT_NEAR (parameters[i]->get(), c.loaded[i], 1.0e-6f) << parameters[i]->getParameterID() << " stored " << c.stored[i];
@@ -275,7 +275,7 @@ struct HostListener : juce::AudioProcessorListener
     void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { ++changes[(size_t) index]; }
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
 
-    int changes[6] {};
+    int changes[6]{};
 };
 
 TEST (StateBlock, LoadingTellsTheHostOnlyAboutValuesThatChange)
@@ -332,10 +332,10 @@ TEST (StateBlock, TextsEndAtTheirNulOrTheEndOfTheData)
     };
 
     const Case cases[] = {
-        { "bounds taken as they are", { "n", "ff", "5 6 -7 8" }, "n", 0xff, { 5, 6, -7, 8 } },
-        { "any separator", { "", "ABC", "1,2;3\t4" }, "", 0xabc, { 1, 2, 3, 4 } },
-        { "missing tokens", { "", "", "10 20" }, "", 0, { 10, 20, 0, 0 } },
-        { "not a number", { "", "xyz", "a b c d" }, "", 0, {} },
+        {"bounds taken as they are", {"n", "ff", "5 6 -7 8"}, "n", 0xff, {5, 6, -7, 8}},
+        {"any separator", {"", "ABC", "1,2;3\t4"}, "", 0xabc, {1, 2, 3, 4}},
+        {"missing tokens", {"", "", "10 20"}, "", 0, {10, 20, 0, 0}},
+        {"not a number", {"", "xyz", "a b c d"}, "", 0, {}},
     };
 
     for (const auto& c : cases)
@@ -369,14 +369,13 @@ TEST (StateBlock, TextsEndAtTheirNulOrTheEndOfTheData)
 TEST (StateBlock, SavingWhileTheEditorResizesSeesConsistentBounds)
 {
     Processor processor;
-    processor.setEditorBounds ({ 0, 0, 2, 1 });
-    std::atomic<bool> stop { false };
+    processor.setEditorBounds ({0, 0, 2, 1});
+    std::atomic<bool> stop{false};
 
     std::thread editor ([&]
                         {
                             for (int i = 1; ! stop; i = i % 1000 + 1)
-                                processor.setEditorBounds ({ 0, 0, 2 * i, i });
-                        });
+                                processor.setEditorBounds ({ 0, 0, 2 * i, i }); });
 
     for (int i = 0; i < 5000; ++i)
     {

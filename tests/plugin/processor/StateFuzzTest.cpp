@@ -20,7 +20,7 @@ Bytes saveState (Processor& processor)
     juce::MemoryBlock block;
     processor.getStateInformation (block);
     const auto* data = static_cast<const juce::uint8*> (block.getData());
-    return { data, data + block.getSize() };
+    return {data, data + block.getSize()};
 }
 
 void expectSaneAfterLoading (Processor& processor, const Bytes& bytes)
@@ -30,8 +30,8 @@ void expectSaneAfterLoading (Processor& processor, const Bytes& bytes)
     std::copy (bytes.begin(), bytes.end(), exact.get());
     processor.setStateInformation (exact.get(), (int) bytes.size());
 
-    for (auto* p : { processor.getFreqLowParameter(), processor.getFreqHighParameter(),
-                     processor.getAzimuthLeftParameter(), processor.getAzimuthRightParameter() })
+    for (auto* p : {processor.getFreqLowParameter(), processor.getFreqHighParameter(),
+                    processor.getAzimuthLeftParameter(), processor.getAzimuthRightParameter()})
     {
         const auto value = p->get();
         const auto& range = p->getNormalisableRange();
@@ -61,7 +61,7 @@ Bytes fullBlock()
     *processor.getInvertParameter() = true;
     processor.setUserTrackName (juce::String (juce::CharPointer_UTF8 ("Str\xc3\xa4nge \xf0\x9f\x8e\xbb")));
     processor.setUserTrackColour (0xff102030);
-    processor.setEditorBounds ({ 0, 0, 800, 600 });
+    processor.setEditorBounds ({0, 0, 800, 600});
     processor.setMuteInvertedOutput (true);
     return saveState (processor);
 }
@@ -101,8 +101,8 @@ TEST (StateFuzz, RandomByteStringsLoad)
 
     // Byte values weighted towards NUL, high UTF-8 lead bytes and digits, where the
     // readers have their corner cases.
-    const juce::uint8 interesting[] = { 0x00, 0x00, 0x80, 0xbf, 0xc0, 0xe0, 0xf0, 0xf4, 0xf8, 0xff,
-                                        '0', '9', '-', ' ', ',', 'f', 0x7f, 0x3f };
+    const juce::uint8 interesting[] = {0x00, 0x00, 0x80, 0xbf, 0xc0, 0xe0, 0xf0, 0xf4, 0xf8, 0xff,
+                                       '0', '9', '-', ' ', ',', 'f', 0x7f, 0x3f};
 
     for (int i = 0; i < 3000; ++i)
     {
@@ -117,11 +117,11 @@ TEST (StateFuzz, RandomByteStringsLoad)
 
 TEST (StateFuzz, ExtremeNumbersInTheTextsLoad)
 {
-    const char* boundsTexts[] = { "-2147483648 -2147483648 -2147483648 -2147483648",
-                                  "99999999999999999999 99999999999999999999 1 1",
-                                  "2147483647 2147483647 2147483647 2147483647",
-                                  "-", "--5", ",,,,,,,,", "\t\r\n" };
-    const char* colourTexts[] = { "ffffffffffffffffffff", "-1", "0x", "\xff\xfe" };
+    const char* boundsTexts[] = {"-2147483648 -2147483648 -2147483648 -2147483648",
+                                 "99999999999999999999 99999999999999999999 1 1",
+                                 "2147483647 2147483647 2147483647 2147483647",
+                                 "-", "--5", ",,,,,,,,", "\t\r\n"};
+    const char* colourTexts[] = {"ffffffffffffffffffff", "-1", "0x", "\xff\xfe"};
 
     Processor processor;
 

@@ -20,12 +20,12 @@ TEST (TrackInfo, HostColoursBecomeOpaqueAndFlStudioSwapsRedAndBlue)
     };
 
     const Case cases[] = {
-        { 0x00123456, false, 0xff123456 },
-        { 0x80123456, false, 0xff123456 },
-        { 0x00000000, false, 0x00000000 },
-        { 0x00112233, true, 0xff332211 },
-        { 0xff0000ff, true, 0xffff0000 },
-        { 0x00000000, true, 0x00000000 },
+        {0x00123456, false, 0xff123456},
+        {0x80123456, false, 0xff123456},
+        {0x00000000, false, 0x00000000},
+        {0x00112233, true, 0xff332211},
+        {0xff0000ff, true, 0xffff0000},
+        {0x00000000, true, 0x00000000},
     };
 
     for (const auto& c : cases)
@@ -41,10 +41,10 @@ TEST (TrackInfo, ShownColourPrefersUserThenHostThenWhite)
     };
 
     const Case cases[] = {
-        { 0xff00ff00, 0xff0000ff, 0xff00ff00 },
-        { 0, 0xff0000ff, 0xff0000ff },
-        { 0, 0, 0xffffffff },
-        { 0xff00ff00, 0, 0xff00ff00 },
+        {0xff00ff00, 0xff0000ff, 0xff00ff00},
+        {0, 0xff0000ff, 0xff0000ff},
+        {0, 0, 0xffffffff},
+        {0xff00ff00, 0, 0xff00ff00},
     };
 
     for (const auto& c : cases)
@@ -66,9 +66,9 @@ TEST (TrackInfo, ShownNamePrefersUserThenHost)
     };
 
     const Case cases[] = {
-        { "Vocals", "Audio 1", "Vocals" },
-        { "", "Audio 1", "Audio 1" },
-        { "", "", "" },
+        {"Vocals", "Audio 1", "Vocals"},
+        {"", "Audio 1", "Audio 1"},
+        {"", "", ""},
     };
 
     for (const auto& c : cases)
@@ -91,7 +91,7 @@ struct CountingListener : Processor::TrackChangeListener
             onCall();
     }
 
-    std::atomic<int> calls { 0 };
+    std::atomic<int> calls{0};
     std::function<void()> onCall;
 };
 
@@ -99,7 +99,7 @@ TrackInfo currentTrack (const Processor& processor)
 {
     const auto map = processor.getTrackInfo();
     const auto found = map.find (juce::String());
-    return found != map.end() ? found->second : TrackInfo {};
+    return found != map.end() ? found->second : TrackInfo{};
 }
 
 TEST (TrackInfoInProcessor, HostPropertiesFillTheHostHalfAndNotify)
@@ -176,8 +176,10 @@ TEST (TrackInfoInProcessor, ListenersAreToldLastRegisteredFirstAndMayRemoveOther
     Processor processor;
     std::vector<int> order;
     CountingListener first, second, third;
-    first.onCall = [&] { order.push_back (1); };
-    second.onCall = [&] { order.push_back (2); };
+    first.onCall = [&]
+    { order.push_back (1); };
+    second.onCall = [&]
+    { order.push_back (2); };
     third.onCall = [&]
     {
         order.push_back (3);
@@ -189,7 +191,7 @@ TEST (TrackInfoInProcessor, ListenersAreToldLastRegisteredFirstAndMayRemoveOther
     processor.addTrackChangeListener (&third);
     processor.setUserTrackColour (0xff112233);
 
-    EXPECT_EQ (order, (std::vector<int> { 3, 1 }));
+    EXPECT_EQ (order, (std::vector<int>{3, 1}));
 
     processor.removeTrackChangeListener (&first);
     processor.removeTrackChangeListener (&third);
@@ -200,7 +202,8 @@ TEST (TrackInfoInProcessor, ListenersMayReadTheTrackRecordWhileBeingTold)
     Processor processor;
     CountingListener listener;
     juce::String seen;
-    listener.onCall = [&] { seen = currentTrack (processor).userName; };
+    listener.onCall = [&]
+    { seen = currentTrack (processor).userName; };
 
     processor.addTrackChangeListener (&listener);
     processor.setUserTrackName ("Lead");
@@ -214,7 +217,7 @@ TEST (TrackInfoInProcessor, ListenersMayReadTheTrackRecordWhileBeingTold)
 TEST (TrackInfoInProcessor, RemovalIsSafeWhileAnotherThreadNotifies)
 {
     Processor processor;
-    std::atomic<bool> stop { false };
+    std::atomic<bool> stop{false};
 
     std::thread host ([&]
                       {
@@ -225,8 +228,7 @@ TEST (TrackInfoInProcessor, RemovalIsSafeWhileAnotherThreadNotifies)
                           {
                               properties.name = juce::String (n++);
                               processor.updateTrackProperties (properties);
-                          }
-                      });
+                          } });
 
     int listenersCalled = 0;
 

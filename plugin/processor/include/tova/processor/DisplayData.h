@@ -10,8 +10,8 @@ namespace kostrel::TOVA
 /** One analysis point of the display: an FFT bin's frequency, stereo position and level. */
 struct DisplayPoint
 {
-    Frequency frequency;  ///< Hz
-    float azimuth = 0.0f; ///< -1 left to +1 right
+    Frequency frequency;    ///< Hz
+    float azimuth = 0.0f;   ///< -1 left to +1 right
     float amplitude = 0.0f; ///< linear combined magnitude
 };
 

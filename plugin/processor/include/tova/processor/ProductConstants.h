@@ -15,13 +15,19 @@ class Frequency
 {
 public:
     constexpr Frequency() noexcept = default;
-    constexpr explicit Frequency (double hz) noexcept : value (hz) {}
-    constexpr explicit Frequency (std::uint64_t hz) noexcept : value (static_cast<double> (hz)) {}
+    constexpr explicit Frequency (double hz) noexcept
+        : value (hz)
+    {
+    }
+    constexpr explicit Frequency (std::uint64_t hz) noexcept
+        : value (static_cast<double> (hz))
+    {
+    }
 
     constexpr double getValue() const noexcept { return value; }
 
-    constexpr bool operator<  (Frequency other) const noexcept { return value < other.value; }
-    constexpr bool operator>  (Frequency other) const noexcept { return value > other.value; }
+    constexpr bool operator<(Frequency other) const noexcept { return value < other.value; }
+    constexpr bool operator> (Frequency other) const noexcept { return value > other.value; }
     constexpr bool operator<= (Frequency other) const noexcept { return value <= other.value; }
     constexpr bool operator>= (Frequency other) const noexcept { return value >= other.value; }
     constexpr bool operator== (Frequency other) const noexcept { return value == other.value; }
@@ -33,21 +39,21 @@ private:
 
 /** The fixed 20 Hz to 20000 Hz range of the published display points and of every
     logarithmic frequency axis of the editor. */
-inline const juce::Range<Frequency> displayFrequencyRange { Frequency (std::uint64_t { 20 }), Frequency (20000.0) };
+inline const juce::Range<Frequency> displayFrequencyRange{Frequency (std::uint64_t{20}), Frequency (20000.0)};
 
 /** The track colour shown when neither the user nor the host gave one: opaque white. */
-inline const juce::Colour fallbackTrackColour { 0xffffffffu };
+inline const juce::Colour fallbackTrackColour{0xffffffffu};
 
 /** The plug-in's identity as hosts see it. The format wrappers take the same values
     from the build; these are the ones the code itself needs. */
 namespace ProductIdentity
 {
-    inline constexpr const char* pluginName = "TOVA";
-    inline constexpr const char* manufacturerName = "kostrel";
-    inline constexpr const char* manufacturerCode = "Kvro";
-    inline constexpr const char* pluginCode = "Tova";
-    inline constexpr const char* versionString = "1.1.3";
-    inline constexpr int versionCode = 0x10103;
+inline constexpr const char* pluginName = "TOVA";
+inline constexpr const char* manufacturerName = "kostrel";
+inline constexpr const char* manufacturerCode = "Kvro";
+inline constexpr const char* pluginCode = "Tova";
+inline constexpr const char* versionString = "1.1.3";
+inline constexpr int versionCode = 0x10103;
 } // namespace ProductIdentity
 
 /** "TOVA - Version 1.1.3+<seven-character revision tag> - <architecture>", built anew on
