@@ -9,7 +9,7 @@ namespace kostrel::TOVA
 {
 namespace
 {
-/** Host blocks are never shorter than this when the host announces no maximum. */
+/** The slice length when a host announces no usable maximum block size. */
 constexpr int smallestMaximumBlockSize = 1;
 
 /** Blocks of silence run at preparation so that the first host block already meets
@@ -90,10 +90,10 @@ void Processor::Engine::warmUp (int maximumBlockSize)
     for (int i = 0; i < warmUpBlocks; ++i)
         processSilence (maximumBlockSize);
 
-    // Until a whole frame of silence has passed, the overlap-add of the first hops is
-    // normalised by a single frame's window, which is tiny (or zero) near the frame's
-    // start: signal arriving then would burst out. Whole hops keep the frame grid where
-    // the blocks above put it.
+    // With blocks much shorter than half a frame, eight of them do not fill the chain:
+    // the first frames that see the host's signal would still depend on how the
+    // overlap-add starts up, which can burst out. A whole frame of silence comes first;
+    // whole hops keep the frame grid where the blocks above put it.
     const auto frameLength = (juce::int64) signalPath.getFrameLength();
     const auto hop = frameLength / 2;
 
@@ -127,7 +127,6 @@ void Processor::Engine::process (juce::AudioBuffer<float>& buffer, juce::MidiBuf
     if (numSamples <= 0)
         return;
 
-    pushParameters();
     inputLevel = measureInputLevel (buffer, map);
 
     const auto passThrough = isPassThrough (processor.bypass->get(),
@@ -138,6 +137,7 @@ void Processor::Engine::process (juce::AudioBuffer<float>& buffer, juce::MidiBuf
 
     try
     {
+        pushParameters();
         processSlices (buffer, map, passThrough);
     }
     catch (const std::exception&)
@@ -147,7 +147,14 @@ void Processor::Engine::process (juce::AudioBuffer<float>& buffer, juce::MidiBuf
         return;
     }
 
-    publishDisplayData();
+    try
+    {
+        publishDisplayData();
+    }
+    catch (const std::exception&)
+    {
+        // The display misses one update; the audio is complete.
+    }
 }
 
 Processor::Engine::ChannelMap Processor::Engine::mapBuses (int numBufferChannels) const
