@@ -1,6 +1,6 @@
 #include "kostrel/separation/AzimuthEstimator.h"
 
-#include "FastMath.h"
+#include "BinKernels.h"
 
 namespace kostrel
 {
@@ -33,14 +33,7 @@ void AzimuthEstimator::processImpl (const MultiChannel<Vector<float>>& input, Ve
 {
     const auto left = input.channel (0);
     const auto right = input.channel (1);
-    const auto scaleFactor = _mm_set1_ps (scale);
-    const auto minusOne = _mm_set1_ps (-1.0f);
-
-    // atan2 (right, left), then the scale, then the offset: the same roundings as three
-    // passes, in one.
-    fastmath::forEachFour (output.data, right.data, left.data, left.size,
-                           [&] (__m128 r, __m128 l) noexcept
-                           { return _mm_add_ps (_mm_mul_ps (fastmath::atan2 (r, l), scaleFactor), minusOne); });
+    binkernels::azimuths (left.data, right.data, output.data, left.size);
 }
 
 } // namespace kostrel

@@ -69,7 +69,30 @@ void Fft::processImpl (const Vector<float>& input, ComplexVector& output)
 {
     auto& buffer = impl->getBuffer();
     impl->getTransform().forward (buffer.data, input.data);
-    output.fromPacked (buffer.data);
+
+    const float scale = impl->getSpectrumScale();
+
+    if (scale == 1.0f)
+    {
+        output.fromPacked (buffer.data);
+        return;
+    }
+
+    // The packed layout is the interleaved one with the Nyquist value in slot 1.
+    const float* packed = buffer.data;
+    float* bins = output.re;
+    const int last = output.numBins - 1;
+
+    if (last < 1)
+        return;
+
+    for (int i = 2; i < 2 * last; ++i)
+        bins[i] = packed[i] * scale;
+
+    bins[0] = packed[0] * scale;
+    bins[1] = 0.0f;
+    bins[2 * last] = packed[1] * scale;
+    bins[2 * last + 1] = 0.0f;
 }
 
 } // namespace kostrel

@@ -17,15 +17,14 @@ namespace
 {
     [[noreturn]] void refuse() { throw std::runtime_error ("Could not instantiate FFT!"); }
 
-    CkosfFFT_If* createTransform (int blockSize, int zeroPadFactor)
+    CkosfFFT_If* createTransform (int blockSize, int zeroPadFactor, std::int32_t windowType)
     {
         // Sizes whose product does not fit are refused before the vector layer sees them.
-        if (blockSize < 1 || zeroPadFactor < 1
-            || std::int64_t (blockSize) * zeroPadFactor > std::numeric_limits<std::int32_t>::max())
+        if (std::int64_t (blockSize) * zeroPadFactor > std::numeric_limits<std::int32_t>::max())
             refuse();
 
         CkosfFFT_If* transform = nullptr;
-        const auto status = VectorPrimitiveTable.createFft (&transform, blockSize, zeroPadFactor, CkosfFFT_If::windowZero);
+        const auto status = VectorPrimitiveTable.createFft (&transform, blockSize, zeroPadFactor, windowType);
 
         if (status != kosfStatusOk || transform == nullptr)
         {
@@ -36,6 +35,15 @@ namespace
         }
 
         return transform;
+    }
+
+    bool isConstant (const Vector<float>& coefficients) noexcept
+    {
+        for (int i = 1; i < coefficients.size; ++i)
+            if (coefficients.data[i] != coefficients.data[0])
+                return false;
+
+        return coefficients.size > 0;
     }
 
     float scaleFor (FftNormalizationMethod::Enum method, const Vector<float>& window, int blockSize, int zeroPadFactor)
@@ -66,24 +74,30 @@ FftBase::FftBase (int blockSize, int zeroPadFactor, WindowFunction windowFunctio
     : windowFunction (windowFunctionToUse)
     , normalizationMethod (method)
 {
-    fft = createTransform (blockSize, zeroPadFactor);
+    if (blockSize < 1 || zeroPadFactor < 1)
+        refuse();
+
+    window = Vector<float> (blockSize);
+
+    if (windowFunction != nullptr)
+        windowFunction (window);
+
+    scale = scaleFor (method, window, blockSize, zeroPadFactor);
+
+    if (method == FftNormalizationMethod::Amplitude || method == FftNormalizationMethod::Energy)
+        VectorPrimitiveTable.multiplyScalar (window.data, scale, window.size);
+
+    const bool constantWindow = isConstant (window);
+    fft = createTransform (blockSize, zeroPadFactor, constantWindow ? CkosfFFT_If::windowRectangular : CkosfFFT_If::windowZero);
 
     try
     {
         buffer = Vector<float> (fft->fftSize);
 
-        Vector<float> coefficients (blockSize);
-
-        if (windowFunction != nullptr)
-            windowFunction (coefficients);
-
-        scale = scaleFor (method, coefficients, blockSize, zeroPadFactor);
-
-        if (method == FftNormalizationMethod::Amplitude || method == FftNormalizationMethod::Energy)
-            VectorPrimitiveTable.multiplyScalar (coefficients.data, scale, coefficients.size);
-
-        fft->setWindow (coefficients.data);
-        window = Vector<float>::Section (fft->window, 0, fft->blockSize);
+        if (constantWindow)
+            spectrumScale = window.data[0];
+        else
+            fft->setWindow (window.data);
     }
     catch (...)
     {

@@ -2,6 +2,7 @@
 
 #include "kostrel/framework/Parameter.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace kostrel
@@ -110,12 +111,29 @@ int FftDomainAlgorithmWrapper::getLatency() const
 
 void FftDomainAlgorithmWrapper::processImpl (const Buffer& input, Buffer& output)
 {
-    fftPerChannel.process (input, spectra);
-
     requireAlgorithm();
+
+    // This wrapper's own check has held the frames against the per-channel transforms'
+    // specifications, and the spectrum buffers were made for them: each channel goes
+    // straight to the shared transform (still through its own check), without the
+    // per-channel wrappers checking everything once more.
+    const auto numInputChannels = std::min (input.getNumChannels(), spectra.getNumChannels());
+
+    for (int c = 0; c < numInputChannels; ++c)
+    {
+        auto spectrum = spectra.channel (c);
+        fft.process (input.channel (c), spectrum);
+    }
+
     getAlgorithm()->process (spectra, processedSpectra);
 
-    ifftPerChannel.process (processedSpectra, output);
+    const auto numOutputChannels = std::min (output.getNumChannels(), processedSpectra.getNumChannels());
+
+    for (int c = 0; c < numOutputChannels; ++c)
+    {
+        auto frame = output.channel (c);
+        ifft.process (processedSpectra.channel (c), frame);
+    }
 }
 
 } // namespace kostrel

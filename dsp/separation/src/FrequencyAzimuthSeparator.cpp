@@ -1,7 +1,7 @@
 #include "kostrel/separation/FrequencyAzimuthSeparator.h"
 
 #include "Descriptors.h"
-#include "FastMath.h"
+#include "BinKernels.h"
 
 #include "kostrel/framework/MultiChannelLayout.h"
 #include "kosf/VectorPrimitiveTable.h"
@@ -80,27 +80,6 @@ namespace
     {
         return range.first <= x && x < range.second;
     }
-
-    /** Each bin of the spectrum times its gain; the phase stays. */
-    void scaleBins (const ComplexVector& input, ComplexVector& output, const float* gains, int numBins) noexcept
-    {
-        const float* in = input.re;
-        float* out = output.re;
-        int k = 0;
-
-        for (; k + 4 <= numBins; k += 4)
-        {
-            const auto g = _mm_loadu_ps (gains + k);
-            _mm_storeu_ps (out + 2 * k, _mm_mul_ps (_mm_loadu_ps (in + 2 * k), _mm_unpacklo_ps (g, g)));
-            _mm_storeu_ps (out + 2 * k + 4, _mm_mul_ps (_mm_loadu_ps (in + 2 * k + 4), _mm_unpackhi_ps (g, g)));
-        }
-
-        for (; k < numBins; ++k)
-        {
-            out[2 * k] = in[2 * k] * gains[k];
-            out[2 * k + 1] = in[2 * k + 1] * gains[k];
-        }
-    }
 } // namespace
 
 FrequencyAzimuthSeparator::FrequencyAzimuthSeparator (std::string nameOfInstance)
@@ -157,15 +136,13 @@ void FrequencyAzimuthSeparator::prepareImpl (const ParameterMap& parameters)
     const int fftLength = fftLengthParameter().get (parameters, this);
     const int newNumBins = fftLength / 2 + 1;
 
-    magnitudes.setLayout (ChannelLayouts::stereo());
-    magnitudes.allocate (NumElementsSpecification::fixed (newNumBins));
+    squaredMagnitudes.setLayout (ChannelLayouts::stereo());
+    squaredMagnitudes.allocate (NumElementsSpecification::fixed (newNumBins));
 
     azimuths = Vector<float>();
     amplitudes = Vector<float>();
-    weightedAmplitudes = Vector<float>();
     azimuths = zeroedVector (newNumBins);
     amplitudes = zeroedVector (newNumBins);
-    weightedAmplitudes = zeroedVector (newNumBins);
 
     binFrequencies = zeroedVector (newNumBins);
 
@@ -183,10 +160,17 @@ void FrequencyAzimuthSeparator::prepareImpl (const ParameterMap& parameters)
 
 void FrequencyAzimuthSeparator::reset()
 {
+    for (int c = 0; c < squaredMagnitudes.getNumChannels(); ++c)
+    {
+        auto channel = squaredMagnitudes.channel (c);
+        zero (channel);
+    }
+
     zero (azimuths);
     zero (amplitudes);
-    zero (weightedAmplitudes);
     zero (gains);
+    analysedBins = { 0, 0 };
+    allBinsAnalysed = true;
 
     frequencyRange = { 0.0f, std::max (sampleRate * 0.5f, 0.0f) };
     inverted = false;
@@ -199,10 +183,12 @@ void FrequencyAzimuthSeparator::resetImpl()
     amplitudes = Vector<float>();
     binFrequencies = Vector<float>();
     gains = Vector<float>();
-    zero (weightedAmplitudes);
+    numBins = 0;
+    analysedBins = { 0, 0 };
+    allBinsAnalysed = true;
 
-    magnitudes.setLayout (ChannelLayouts::empty());
-    magnitudes.allocate (NumElementsSpecification::fixed (0));
+    squaredMagnitudes.setLayout (ChannelLayouts::empty());
+    squaredMagnitudes.allocate (NumElementsSpecification::fixed (0));
 }
 
 FrequencyAzimuthSeparator::InputSpecification FrequencyAzimuthSeparator::inputSpecification() const
@@ -259,6 +245,13 @@ any FrequencyAzimuthSeparator::computeAuxOutputImpl (const std::string& outputNa
     if (outputName != pointInfosOutput().getName())
         return {};
 
+    if (! allBinsAnalysed)
+    {
+        analyse (0, analysedBins.first);
+        analyse (analysedBins.second, numBins);
+        allBinsAnalysed = true;
+    }
+
     const auto azimuthRange = gainCurve.getRange();
     const auto count = std::min (static_cast<int> (pointInfos.size()), numBins);
 
@@ -275,46 +268,58 @@ any FrequencyAzimuthSeparator::computeAuxOutputImpl (const std::string& outputNa
 }
 
 //==============================================================================
-void FrequencyAzimuthSeparator::computeGains() noexcept
+std::pair<int, int> FrequencyAzimuthSeparator::selectedBins() const noexcept
 {
     // The bin frequencies rise with the index, so the selected ones form one run.
     const auto* first = binFrequencies.data;
     const auto* last = first + numBins;
     const auto* runStart = std::partition_point (first, last, [this] (float f) { return ! (f >= frequencyRange.first); });
     const auto* runEnd = std::partition_point (runStart, last, [this] (float f) { return f < frequencyRange.second; });
-    const auto begin = static_cast<int> (runStart - first);
-    const auto end = static_cast<int> (runEnd - first);
+    return { static_cast<int> (runStart - first), static_cast<int> (runEnd - first) };
+}
 
+void FrequencyAzimuthSeparator::analyse (int fromBin, int toBin) noexcept
+{
+    if (fromBin >= toBin)
+        return;
+
+    const auto left = squaredMagnitudes.channel (0);
+    const auto right = squaredMagnitudes.channel (1);
+    binkernels::analyseBins (left.data + fromBin, right.data + fromBin, azimuths.data + fromBin, amplitudes.data + fromBin, toBin - fromBin);
+}
+
+void FrequencyAzimuthSeparator::computeGains (int fromBin, int toBin) noexcept
+{
     const float outside = inverted ? 1.0f : 0.0f;
-    std::fill (gains.data, gains.data + begin, outside);
-    std::fill (gains.data + end, gains.data + numBins, outside);
-    gainCurve.getGains (azimuths.data + begin, gains.data + begin, end - begin);
-
-    std::copy (amplitudes.data, amplitudes.data + numBins, weightedAmplitudes.data);
-    VectorPrimitiveTable.multiply (weightedAmplitudes.data, gains.data, numBins);
+    std::fill (gains.data, gains.data + fromBin, outside);
+    std::fill (gains.data + toBin, gains.data + numBins, outside);
+    gainCurve.getGains (azimuths.data + fromBin, gains.data + fromBin, toBin - fromBin);
 }
 
 void FrequencyAzimuthSeparator::processImpl (const MultiChannel<ComplexVector>& input, MultiChannel<ComplexVector>& output)
 {
     for (int c = 0; c < 2; ++c)
     {
-        auto magnitudesOfChannel = magnitudes.channel (c);
-        input.channel (c).magnitudes (magnitudesOfChannel);
+        const auto spectrum = input.channel (c);
+        const auto squares = squaredMagnitudes.channel (c);
+        binkernels::squaredMagnitudes (spectrum.re, squares.data, std::min (numBins, spectrum.numBins));
     }
 
-    azimuthEstimator.process (magnitudes, azimuths);
-    amplitudeEstimator.process (magnitudes, amplitudes);
+    const auto selected = selectedBins();
+    analyse (selected.first, selected.second);
+    analysedBins = selected;
+    allBinsAnalysed = selected.first == 0 && selected.second == numBins;
 
-    computeGains();
+    computeGains (selected.first, selected.second);
 
-    // Rebuilding each channel from cos/sin of the bin's azimuth angle times the weighted
-    // combined magnitude gives back |L| g and |R| g, and the phases are the input's: the
-    // same as scaling every bin by its gain, without the transcendental functions.
+    // Rebuilding each channel from cos/sin of the bin's azimuth angle times the gain-weighted
+    // combined magnitude gives back |L| g and |R| g with the input's phases: the same as
+    // scaling every bin by its gain, without the transcendental functions.
     for (int c = 0; c < 2; ++c)
     {
         const auto in = input.channel (c);
         auto out = output.channel (c);
-        scaleBins (in, out, gains.data, std::min (numBins, std::min (in.numBins, out.numBins)));
+        binkernels::scaleBins (in.re, out.re, gains.data, std::min (numBins, std::min (in.numBins, out.numBins)));
     }
 }
 

@@ -1,7 +1,7 @@
 #include "kostrel/separation/MonoAmplitudeEstimator.h"
 
 #include "Descriptors.h"
-#include "FastMath.h"
+#include "BinKernels.h"
 
 #include "kosf/VectorPrimitiveTable.h"
 
@@ -60,11 +60,8 @@ void MonoAmplitudeEstimator::processImpl (const MultiChannel<Vector<float>>& inp
     const auto left = input.channel (0);
     const auto right = input.channel (1);
 
-    // sqrt (R*R + L*L) per element: the roundings of squaring both, adding and taking the
-    // root in separate passes, in one pass.
-    fastmath::forEachFour (output.data, left.data, right.data, output.size,
-                           [] (__m128 l, __m128 r) noexcept
-                           { return _mm_sqrt_ps (_mm_add_ps (_mm_mul_ps (r, r), _mm_mul_ps (l, l))); });
+    // Squaring both, adding and taking the root in one pass: the roundings of four passes.
+    binkernels::amplitudes (left.data, right.data, output.data, output.size);
 }
 
 } // namespace kostrel

@@ -1,6 +1,6 @@
 #include "kostrel/separation/SelectionGainCurve.h"
 
-#include "FastMath.h"
+#include "BinKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,47 +112,30 @@ float SelectionGainCurve::getGain (float x) const noexcept
 
 void SelectionGainCurve::getGains (const float* azimuths, float* gains, int numValues) const noexcept
 {
-    using namespace fastmath;
-
     // The two constant levels are exactly what getGain() gives; only the bands need the
-    // polynomial sine and power.
-    const float a = attenuationInDb;
-    const auto insideGain = _mm_set1_ps (std::pow (10.0f, 0.0f / 20.0f));
-    const auto outsideGain = _mm_set1_ps (std::pow (10.0f, -a / 20.0f));
-    const auto attenuation = _mm_set1_ps (a);
-    const auto negatedAttenuation = _mm_set1_ps (-a);
-    const auto one = _mm_set1_ps (1.0f);
-    const auto half = _mm_set1_ps (0.5f);
-    const auto twenty = _mm_set1_ps (20.0f);
-    const auto vPi = _mm_set1_ps (pi);
-    const auto vHalfPi = _mm_set1_ps (halfPi);
-    const auto invert = inverted ? _mm_castsi128_ps (_mm_set1_epi32 (-1)) : _mm_setzero_ps();
+    // polynomial sine and power. Multiplying by reciprocals instead of dividing moves a
+    // result by at most one rounding.
+    binkernels::GainCurveShape shape;
+    shape.rangeStart = range.first;
+    shape.rangeEnd = range.second;
+    shape.lowerBandStart = lowerBand.first;
+    shape.lowerBandEnd = lowerBand.second;
+    shape.lowerBandReciprocalWidth = 1.0f / std::fabs (lowerBand.second - lowerBand.first);
+    shape.upperBandStart = upperBand.first;
+    shape.upperBandEnd = upperBand.second;
+    shape.upperBandReciprocalWidth = 1.0f / std::fabs (upperBand.second - upperBand.first);
+    shape.attenuationInDb = attenuationInDb;
+    shape.insideGain = std::pow (10.0f, 0.0f / 20.0f);
+    shape.outsideGain = std::pow (10.0f, -attenuationInDb / 20.0f);
+    shape.inverted = inverted;
 
-    const auto lo = _mm_set1_ps (range.first), hi = _mm_set1_ps (range.second);
-    const auto lowerStart = _mm_set1_ps (lowerBand.first), lowerEnd = _mm_set1_ps (lowerBand.second);
-    const auto upperStart = _mm_set1_ps (upperBand.first), upperEnd = _mm_set1_ps (upperBand.second);
-    const auto lowerWidth = _mm_set1_ps (std::fabs (lowerBand.second - lowerBand.first));
-    const auto upperWidth = _mm_set1_ps (std::fabs (upperBand.second - upperBand.first));
-
-    auto kernel = [&] (__m128 x, __m128) noexcept
+    if (inverted)
     {
-        const auto inRange = _mm_and_ps (_mm_cmpge_ps (x, lo), _mm_cmplt_ps (x, hi));
-        const auto inLower = _mm_and_ps (_mm_cmpge_ps (x, lowerStart), _mm_cmplt_ps (x, lowerEnd));
-        const auto inUpper = _mm_and_ps (_mm_cmpge_ps (x, upperStart), _mm_cmplt_ps (x, upperEnd));
+        shape.insideGain = 1.0f - shape.insideGain;
+        shape.outsideGain = 1.0f - shape.outsideGain;
+    }
 
-        const auto start = select (inLower, lowerStart, upperStart);
-        const auto width = select (inLower, lowerWidth, upperWidth);
-        const auto phi = _mm_sub_ps (_mm_mul_ps (_mm_div_ps (_mm_sub_ps (x, start), width), vPi), vHalfPi);
-        const auto amount = select (inLower, attenuation, negatedAttenuation);
-        const auto dB = _mm_mul_ps (_mm_sub_ps (_mm_mul_ps (amount, sinOfHalfTurn (phi)), attenuation), half);
-        const auto bandGain = exp10OfNonPositive (_mm_div_ps (dB, twenty));
-
-        auto g = select (_mm_or_ps (inLower, inUpper), bandGain, outsideGain);
-        g = select (inRange, insideGain, g);
-        return select (invert, _mm_sub_ps (one, g), g);
-    };
-
-    forEachFour (gains, azimuths, azimuths, numValues, kernel);
+    binkernels::selectionGains (shape, azimuths, gains, numValues);
 }
 
 } // namespace kostrel

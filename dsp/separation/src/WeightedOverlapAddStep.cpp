@@ -5,7 +5,6 @@
 #include "kosf/VectorPrimitiveTable.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace kostrel
 {
@@ -40,14 +39,6 @@ namespace
     {
         return size >= 1 ? Vector<float> (size) : Vector<float>();
     }
-
-    /** Moves the accumulated values h samples towards the start and clears the freed end. */
-    void shiftOut (Vector<float>& accumulator, int h) noexcept
-    {
-        const int keep = accumulator.size - h;
-        std::memmove (accumulator.data, accumulator.data + h, sizeof (float) * static_cast<std::size_t> (keep));
-        VectorPrimitiveTable.zero (accumulator.data + keep, h);
-    }
 } // namespace
 
 WeightedOverlapAddStep::WeightedOverlapAddStep (std::string nameOfInstance)
@@ -63,7 +54,7 @@ WeightedOverlapAddStep::~WeightedOverlapAddStep() = default;
 
 NumElementsSpecification WeightedOverlapAddStep::inputSpecification() const
 {
-    return NumElementsSpecification::fixed (frame.size);
+    return NumElementsSpecification::fixed (outputAccumulator.size);
 }
 
 NumElementsSpecification WeightedOverlapAddStep::outputSpecification() const
@@ -78,60 +69,82 @@ void WeightedOverlapAddStep::prepareImpl (const ParameterMap& parameters)
     const auto analysis = analysisWindowParameter().get (parameters, this);
     const auto synthesis = synthesisWindowParameter().get (parameters, this);
 
-    frame = Vector<float>();
-    outputAccumulator = Vector<float>();
-    windowAccumulator = Vector<float>();
-    windowProduct = Vector<float>();
-    synthesisWindow = Vector<float>();
+    resetImpl();
 
-    frame = zeroedVector (blockSize);
     outputAccumulator = zeroedVector (blockSize);
-    windowAccumulator = zeroedVector (blockSize);
     windowProduct = zeroedVector (blockSize);
     synthesisWindow = zeroedVector (blockSize);
+    windowSums = zeroedVector (std::min (newHopSize, blockSize));
     hopSize = newHopSize;
 
     analysis (windowProduct);
     synthesis (synthesisWindow);
     VectorPrimitiveTable.multiply (windowProduct.data, synthesisWindow.data, windowProduct.size);
+
+    // Output sample i of a hop was covered by the frames that put window product
+    // i + j * hopSize on it, j hops ago; summed oldest first, as they arrive. Kept as the
+    // reciprocal: multiplying by it moves a result by at most one rounding from dividing.
+    for (int i = 0; i < windowSums.size; ++i)
+    {
+        float sum = 0.0f;
+
+        for (int j = (blockSize - 1 - i) / hopSize; j >= 0; --j)
+            sum += windowProduct.data[i + j * hopSize];
+
+        windowSums.data[i] = 1.0f / sum;
+    }
 }
 
 void WeightedOverlapAddStep::resetImpl()
 {
-    frame = Vector<float>();
     outputAccumulator = Vector<float>();
-    windowAccumulator = Vector<float>();
+    windowSums = Vector<float>();
     windowProduct = Vector<float>();
     synthesisWindow = Vector<float>();
+    accumulatorStart = 0;
     hopSize = 0;
 }
 
 void WeightedOverlapAddStep::processImpl (const Vector<float>& input, Vector<float>& output)
 {
-    const int blockSize = frame.size;
+    const int blockSize = outputAccumulator.size;
+    const int untilWrap = blockSize - accumulatorStart;
+    float* const ring = outputAccumulator.data;
     const float* in = input.data;
     const float* window = synthesisWindow.data;
-    const float* product = windowProduct.data;
-    float* accumulated = outputAccumulator.data;
-    float* weights = windowAccumulator.data;
 
-    // Copy, window and accumulate in one pass: the same roundings as in three.
-    for (int i = 0; i < blockSize; ++i)
+    // Frame sample i meets the accumulator at ring[i + offset]: offset start before the wrap,
+    // -untilWrap after it.
+    const auto forEachSegment = [&] (int from, int to, auto&& function)
     {
-        accumulated[i] += in[i] * window[i];
-        weights[i] += product[i];
-    }
+        const int split = std::clamp (untilWrap, from, to);
+        function (accumulatorStart, from, split);
+        function (-untilWrap, split, to);
+    };
 
-    // A hop longer than the frame has nothing accumulated beyond the frame.
-    const int h = std::min (output.size, blockSize);
+    // The first h samples of the frame complete their accumulation and leave; the rest only
+    // accumulate. A hop longer than the frame has nothing accumulated beyond the frame.
+    const int h = std::min (output.size, windowSums.size);
+    const float* scale = windowSums.data;
+    float* out = output.data;
 
-    for (int i = 0; i < h; ++i)
-        output.data[i] = accumulated[i] / weights[i];
+    forEachSegment (0, h, [&] (int offset, int from, int to)
+    {
+        for (int i = from; i < to; ++i)
+        {
+            out[i] = (ring[i + offset] + in[i] * window[i]) * scale[i];
+            ring[i + offset] = 0.0f;
+        }
+    });
+
+    forEachSegment (h, blockSize, [&] (int offset, int from, int to)
+    {
+        for (int i = from; i < to; ++i)
+            ring[i + offset] += in[i] * window[i];
+    });
 
     VectorPrimitiveTable.zero (output.data + h, output.size - h);
-
-    shiftOut (outputAccumulator, h);
-    shiftOut (windowAccumulator, h);
+    accumulatorStart = blockSize > 0 ? (accumulatorStart + h) % blockSize : 0;
 }
 
 } // namespace kostrel

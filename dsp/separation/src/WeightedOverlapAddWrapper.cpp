@@ -204,17 +204,30 @@ int WeightedOverlapAddWrapper::getLatency() const
 
 void WeightedOverlapAddWrapper::processImpl (const Buffer& input, Buffer& output)
 {
-    hopping.process (input, frames);
+    requireAlgorithm();
 
-    for (int c = 0; c < frames.getNumChannels(); ++c)
+    // This wrapper's own check has held the input and output against the per-channel stages'
+    // specifications, and the frame buffers were made for them: each channel goes straight
+    // to its stage (still through the stage's own check), without the per-channel wrappers
+    // checking everything once more.
+    const auto& framers = hopping.getPerChannelAlgorithms();
+    const auto& synthesisers = overlapAdd.getPerChannelAlgorithms();
+    const auto numChannels = std::min (input.getNumChannels(), static_cast<int> (framers.size()));
+
+    for (int c = 0; c < numChannels; ++c)
     {
-        const auto frame = frames.channel (c);
-        VectorPrimitiveTable.multiply (frame.data, analysisWindow.data, std::min (frame.size, analysisWindow.size));
+        // The framers are the Hoppings this wrapper made in its preparation.
+        auto frame = frames.channel (c);
+        static_cast<Hopping*> (framers[static_cast<std::size_t> (c)])->processWindowed (input.channel (c), frame, analysisWindow);
     }
 
-    requireAlgorithm();
     getAlgorithm()->process (frames, processedFrames);
-    overlapAdd.process (processedFrames, output);
+
+    for (int c = 0; c < std::min (processedFrames.getNumChannels(), static_cast<int> (synthesisers.size())); ++c)
+    {
+        auto hop = output.channel (c);
+        synthesisers[static_cast<std::size_t> (c)]->process (processedFrames.channel (c), hop);
+    }
 }
 
 } // namespace kostrel

@@ -29,9 +29,6 @@ public:
 
 protected:
     void processImpl (const MultiChannel<Vector<float>>& input, Vector<float>& output) override;
-
-private:
-    float scale = 1.2732395f; // 4/pi
 };
 
 } // namespace kostrel

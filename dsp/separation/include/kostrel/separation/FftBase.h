@@ -52,6 +52,12 @@ public:
     /** The normalised window the forward transform multiplies its input with (blockSize). */
     const Vector<float>& getWindow() const noexcept { return window; }
 
+    /** What the transform's spectrum still has to be multiplied with. A window whose
+        coefficients are all equal is not applied sample by sample: the transform runs
+        unwindowed and its spectrum takes the one coefficient (the same within float rounding,
+        and a pass over the samples less). 1 for every other window. */
+    float getSpectrumScale() const noexcept { return spectrumScale; }
+
     CkosfFFT_If& getTransform() const noexcept { return *fft; }
     Vector<float>& getBuffer() noexcept { return buffer; }
 
@@ -61,7 +67,8 @@ private:
     WindowFunction windowFunction;
     FftNormalizationMethod::Enum normalizationMethod;
     float scale = 1.0f;
-    Vector<float>::Section window;
+    Vector<float> window;
+    float spectrumScale = 1.0f;
 };
 
 } // namespace kostrel

@@ -34,7 +34,9 @@ namespace kostrel
     one point per bin of the last frame; the list stays valid and unchanged until the next
     process, prepare, reset or release of this separator.
 
-    Processing allocates nothing.
+    The azimuths and combined magnitudes are those of AzimuthEstimator and
+    MonoAmplitudeEstimator (the two children), computed for all bins in one pass; processing
+    allocates nothing.
 */
 class FrequencyAzimuthSeparator : public Algorithm<MultiChannel<ComplexVector>, MultiChannel<ComplexVector>>
 {
@@ -73,23 +75,29 @@ protected:
 
 private:
     ParameterMap amplitudeEstimatorParameters (const ParameterMap& parameters) const;
-    void computeGains() noexcept;
+    std::pair<int, int> selectedBins() const noexcept;
+    void analyse (int fromBin, int toBin) noexcept;
+    void computeGains (int fromBin, int toBin) noexcept;
     void applySelection (const StereoSeparationIf::FrequencyAzimuthRectangle& selection);
 
     float sampleRate = 0.0f;
     int numBins = 0;
-    MultiChannel<Vector<float>> magnitudes;
+    MultiChannel<Vector<float>> squaredMagnitudes; // per channel, |bin|^2 of the current frame
     AzimuthEstimator azimuthEstimator;
     Vector<float> azimuths;
     MonoAmplitudeEstimator amplitudeEstimator;
     Vector<float> amplitudes;
-    Vector<float> weightedAmplitudes;
     std::pair<float, float> frequencyRange { 0.0f, 0.0f };
     bool inverted = false;
     Vector<float> binFrequencies;
     SelectionGainCurve gainCurve;
     PointInfoList pointInfos;
     Vector<float> gains;
+
+    // The gains need the azimuths of the selected bins only; those of the other bins, and
+    // the combined magnitudes, are analysed when the aux output asks for them.
+    std::pair<int, int> analysedBins { 0, 0 };
+    bool allBinsAnalysed = true;
 };
 
 } // namespace kostrel

@@ -35,13 +35,21 @@ public:
     /** blockSize - hopSize; 0 before prepare. */
     int getLatency() const override;
 
+    /** process(), with the output frame multiplied element by element by window (which must
+        hold at least blockSize coefficients) on its way out: one pass over the frame instead
+        of two. Checked and refused like process(). */
+    void processWindowed (const Vector<float>& input, Vector<float>& output, const Vector<float>& window);
+
 protected:
     void prepareImpl (const ParameterMap& parameters) override;
     void resetImpl() override;
     void processImpl (const Vector<float>& input, Vector<float>& output) override;
 
 private:
-    Vector<float> frame;
+    void takeHop (const Vector<float>& input) noexcept;
+
+    Vector<float> frame; // a ring: the oldest sample at frameStart
+    int frameStart = 0;
     int hopSize = 0;
 };
 

@@ -8,12 +8,18 @@ namespace kostrel
 {
 
 /** The single-channel synthesis stage of weighted overlap-add: takes one frame of blockSize
-    samples per call, multiplies it by the synthesis window, adds it to an output accumulator
-    and the product of analysis and synthesis window to a window accumulator, and outputs the
-    first hopSize accumulated samples divided by the accumulated window.
+    samples per call, multiplies it by the synthesis window, adds it to an output accumulator,
+    and outputs the first hopSize accumulated samples divided by the accumulated product of
+    analysis and synthesis window of the frames that covered them.
+
+    After prepare and reset the step stands as if silence had been flowing through it: the
+    window products of the earlier (silent) frames are already counted, so every output sample
+    is divided by the full overlap of windows. (Dividing the first hop by the product of one
+    frame's window edges alone, which are close to 0, would blow rounding noise and spectral
+    changes up into a loud click.)
 
     Prepare-time parameters "blockSize", "hopSize" (ints > 0), "analysisWindow" and
-    "synthesisWindow" (window functions), all required. reset() clears the accumulators.
+    "synthesisWindow" (window functions), all required. reset() clears the accumulator.
     Processing allocates nothing.
 */
 class WeightedOverlapAddStep : public Algorithm<Vector<float>, Vector<float>>
@@ -34,9 +40,9 @@ protected:
     void processImpl (const Vector<float>& input, Vector<float>& output) override;
 
 private:
-    Vector<float> frame;
-    Vector<float> outputAccumulator;
-    Vector<float> windowAccumulator;
+    Vector<float> outputAccumulator; // a ring: the oldest sample at accumulatorStart
+    int accumulatorStart = 0;
+    Vector<float> windowSums;        // per output sample of a hop, 1 / the sum of the window products over it
     int hopSize = 0;
     Vector<float> windowProduct;
     Vector<float> synthesisWindow;
