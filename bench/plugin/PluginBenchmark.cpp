@@ -39,8 +39,8 @@ void setPlain (juce::AudioProcessor& plugin, const juce::String& name, float val
 /** Three sines at azimuth -0.6, 0 and +0.6 (constant-power panning), the middle one selected. */
 void fillMixture (juce::AudioBuffer<float>& buffer, double sampleRate, juce::int64 start)
 {
-    const double frequencies[] = { 330.0, 1000.0, 2700.0 };
-    const double azimuths[] = { -0.6, 0.0, 0.6 };
+    const double frequencies[] = {330.0, 1000.0, 2700.0};
+    const double azimuths[] = {-0.6, 0.0, 0.6};
 
     for (int i = 0; i < buffer.getNumSamples(); ++i)
     {
@@ -139,7 +139,7 @@ void PluginHeapAfterPrepare (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (PluginProcess)->Args ({ 48000, 512 })->Args ({ 44100, 128 })->Unit (benchmark::kMicrosecond);
+BENCHMARK (PluginProcess)->Args ({48000, 512})->Args ({44100, 128})->Unit (benchmark::kMicrosecond);
 BENCHMARK (PluginHeapAfterPrepare)->Arg (48000)->Iterations (1)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)

@@ -20,17 +20,25 @@ namespace tova_vst3
 /** The 16 identifier bytes of the words in COM order: the first word little-endian, the
     second as two little-endian halves, the last two words big-endian. */
 inline Steinberg::FUID comOrderedClassId (Steinberg::uint32 l1, Steinberg::uint32 l2,
-                                         Steinberg::uint32 l3, Steinberg::uint32 l4)
+                                          Steinberg::uint32 l3, Steinberg::uint32 l4)
 {
     const Steinberg::int8 bytes[16] = {
-        (Steinberg::int8) (l1 & 0xff),         (Steinberg::int8) ((l1 >> 8) & 0xff),
-        (Steinberg::int8) ((l1 >> 16) & 0xff), (Steinberg::int8) ((l1 >> 24) & 0xff),
-        (Steinberg::int8) ((l2 >> 16) & 0xff), (Steinberg::int8) ((l2 >> 24) & 0xff),
-        (Steinberg::int8) (l2 & 0xff),         (Steinberg::int8) ((l2 >> 8) & 0xff),
-        (Steinberg::int8) ((l3 >> 24) & 0xff), (Steinberg::int8) ((l3 >> 16) & 0xff),
-        (Steinberg::int8) ((l3 >> 8) & 0xff),  (Steinberg::int8) (l3 & 0xff),
-        (Steinberg::int8) ((l4 >> 24) & 0xff), (Steinberg::int8) ((l4 >> 16) & 0xff),
-        (Steinberg::int8) ((l4 >> 8) & 0xff),  (Steinberg::int8) (l4 & 0xff),
+        (Steinberg::int8) (l1 & 0xff),
+        (Steinberg::int8) ((l1 >> 8) & 0xff),
+        (Steinberg::int8) ((l1 >> 16) & 0xff),
+        (Steinberg::int8) ((l1 >> 24) & 0xff),
+        (Steinberg::int8) ((l2 >> 16) & 0xff),
+        (Steinberg::int8) ((l2 >> 24) & 0xff),
+        (Steinberg::int8) (l2 & 0xff),
+        (Steinberg::int8) ((l2 >> 8) & 0xff),
+        (Steinberg::int8) ((l3 >> 24) & 0xff),
+        (Steinberg::int8) ((l3 >> 16) & 0xff),
+        (Steinberg::int8) ((l3 >> 8) & 0xff),
+        (Steinberg::int8) (l3 & 0xff),
+        (Steinberg::int8) ((l4 >> 24) & 0xff),
+        (Steinberg::int8) ((l4 >> 16) & 0xff),
+        (Steinberg::int8) ((l4 >> 8) & 0xff),
+        (Steinberg::int8) (l4 & 0xff),
     };
     return Steinberg::FUID (bytes);
 }

@@ -9,19 +9,18 @@ RenderResult renderAligned (juce::AudioPluginInstance& plugin, int latencySample
     RenderResult result;
     jassert (blockSize > 0 && latencySamples >= 0 && inputLength >= 0);
 
-    if (plugin.getBusCount (false) < 2 || plugin.getChannelCountOfBus (true, 0) != 2
-        || plugin.getChannelCountOfBus (false, 0) != 2 || plugin.getChannelCountOfBus (false, 1) != 2)
+    if (plugin.getBusCount (false) < 2 || plugin.getChannelCountOfBus (true, 0) != 2 || plugin.getChannelCountOfBus (false, 0) != 2 || plugin.getChannelCountOfBus (false, 1) != 2)
     {
         result.error = "the plug-in is not laid out as stereo in, stereo out and stereo InvOut";
         return result;
     }
 
-    const int mainChannels[2] = { plugin.getChannelIndexInProcessBlockBuffer (false, 0, 0),
-                                  plugin.getChannelIndexInProcessBlockBuffer (false, 0, 1) };
-    const int residualChannels[2] = { plugin.getChannelIndexInProcessBlockBuffer (false, 1, 0),
-                                      plugin.getChannelIndexInProcessBlockBuffer (false, 1, 1) };
-    const int inputChannels[2] = { plugin.getChannelIndexInProcessBlockBuffer (true, 0, 0),
-                                   plugin.getChannelIndexInProcessBlockBuffer (true, 0, 1) };
+    const int mainChannels[2] = {plugin.getChannelIndexInProcessBlockBuffer (false, 0, 0),
+                                 plugin.getChannelIndexInProcessBlockBuffer (false, 0, 1)};
+    const int residualChannels[2] = {plugin.getChannelIndexInProcessBlockBuffer (false, 1, 0),
+                                     plugin.getChannelIndexInProcessBlockBuffer (false, 1, 1)};
+    const int inputChannels[2] = {plugin.getChannelIndexInProcessBlockBuffer (true, 0, 0),
+                                  plugin.getChannelIndexInProcessBlockBuffer (true, 0, 1)};
 
     const auto bufferChannels = juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
     juce::AudioBuffer<float> processBuffer (bufferChannels, blockSize);
@@ -39,7 +38,7 @@ RenderResult renderAligned (juce::AudioPluginInstance& plugin, int latencySample
 
         input.clear();
 
-        if (fromInput > 0 && ! read (input, processed, fromInput))
+        if (fromInput > 0 && !read (input, processed, fromInput))
         {
             result.error = "reading the input failed at sample " + juce::String (processed);
             return result;
@@ -68,7 +67,7 @@ RenderResult renderAligned (juce::AudioPluginInstance& plugin, int latencySample
                 residual.copyFrom (ch, 0, processBuffer, residualChannels[ch], skip, keep);
             }
 
-            if (! write (main, residual, keep))
+            if (!write (main, residual, keep))
             {
                 result.error = "writing the output failed";
                 return result;

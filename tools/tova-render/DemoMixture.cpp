@@ -14,7 +14,7 @@ using Voice = double (*) (double t);
 double bass (double t)
 {
     // A plucked line, one note per half second.
-    static const double notes[] = { 55.0, 55.0, 65.41, 73.42, 55.0, 82.41, 73.42, 65.41 };
+    static const double notes[] = {55.0, 55.0, 65.41, 73.42, 55.0, 82.41, 73.42, 65.41};
     const auto step = (int) std::floor (t * 2.0);
     const auto local = t - step * 0.5;
     const auto f = notes[step % 8];
@@ -25,7 +25,7 @@ double bass (double t)
 double organ (double t)
 {
     // A sustained chord that slowly breathes.
-    const double chord[] = { 261.63, 329.63, 392.0 };
+    const double chord[] = {261.63, 329.63, 392.0};
     double sum = 0.0;
 
     for (auto f : chord)
@@ -46,7 +46,7 @@ double bell (double t)
 {
     // Inharmonic partials, struck every 1.5 seconds.
     const auto local = std::fmod (t, 1.5);
-    const double partials[] = { 1.0, 2.76, 5.40, 8.93 };
+    const double partials[] = {1.0, 2.76, 5.40, 8.93};
     double sum = 0.0;
 
     for (int i = 0; i < 4; ++i)
@@ -76,11 +76,11 @@ struct PlacedVoice
 };
 
 const PlacedVoice placedVoices[] = {
-    { bass, "bass line", -0.75f, 0.5 },
-    { organ, "organ chord", -0.35f, 0.35 },
-    { voice, "sung tone with vibrato", 0.0f, 0.4 },
-    { bell, "bell", 0.4f, 0.35 },
-    { hats, "noise ticks", 0.8f, 0.5 },
+    {bass, "bass line", -0.75f, 0.5},
+    {organ, "organ chord", -0.35f, 0.35},
+    {voice, "sung tone with vibrato", 0.0f, 0.4},
+    {bell, "bell", 0.4f, 0.35},
+    {hats, "noise ticks", 0.8f, 0.5},
 };
 } // namespace
 
@@ -89,7 +89,7 @@ std::vector<DemoSource> getDemoSources()
     std::vector<DemoSource> sources;
 
     for (const auto& placed : placedVoices)
-        sources.push_back ({ placed.description, placed.azimuth });
+        sources.push_back ({placed.description, placed.azimuth});
 
     return sources;
 }

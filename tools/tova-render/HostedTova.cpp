@@ -30,19 +30,18 @@ std::optional<ComponentState> findComponentState (const juce::MemoryBlock& hostS
     ComponentState state;
     state.hostXml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
 
-    if (state.hostXml == nullptr || ! state.hostXml->hasTagName ("VST3PluginState"))
+    if (state.hostXml == nullptr || !state.hostXml->hasTagName ("VST3PluginState"))
         return std::nullopt;
 
     state.componentElement = state.hostXml->getChildByName ("IComponent");
 
-    if (state.componentElement == nullptr || ! state.bytes.fromBase64Encoding (state.componentElement->getAllSubText()))
+    if (state.componentElement == nullptr || !state.bytes.fromBase64Encoding (state.componentElement->getAllSubText()))
         return std::nullopt;
 
     const auto tagSize = std::strlen (wrapperTrailerTag);
     const auto size = state.bytes.getSize();
 
-    if (size < tagSize + 16 + minimumPluginBlockSize
-        || std::memcmp (state.bytes.begin() + (size - tagSize), wrapperTrailerTag, tagSize) != 0)
+    if (size < tagSize + 16 + minimumPluginBlockSize || std::memcmp (state.bytes.begin() + (size - tagSize), wrapperTrailerTag, tagSize) != 0)
         return std::nullopt;
 
     const auto privateSize = (juce::uint64) juce::ByteOrder::littleEndianInt64 (state.bytes.begin() + (size - tagSize - 8));
@@ -75,7 +74,7 @@ std::optional<juce::MemoryBlock> HostState::withResidualMute (const juce::Memory
 {
     auto state = findComponentState (hostState);
 
-    if (! state.has_value())
+    if (!state.has_value())
         return std::nullopt;
 
     state->bytes[state->muteByteIndex] = (char) (shouldMute ? 1 : 0);
@@ -91,7 +90,7 @@ std::optional<bool> HostState::readResidualMute (const juce::MemoryBlock& hostSt
 {
     const auto state = findComponentState (hostState);
 
-    if (! state.has_value())
+    if (!state.has_value())
         return std::nullopt;
 
     return state->bytes[state->muteByteIndex] != 0;
@@ -99,7 +98,8 @@ std::optional<bool> HostState::readResidualMute (const juce::MemoryBlock& hostSt
 
 //==============================================================================
 HostedTova::HostedTova (std::unique_ptr<juce::AudioPluginInstance> instance, juce::PluginDescription pluginDescription)
-    : plugin (std::move (instance)), description (std::move (pluginDescription))
+    : plugin (std::move (instance))
+    , description (std::move (pluginDescription))
 {
 }
 
@@ -111,7 +111,7 @@ HostedTova::~HostedTova()
 
 std::unique_ptr<HostedTova> HostedTova::load (const juce::File& bundle, double sampleRate, int blockSize, juce::String& error)
 {
-    if (! bundle.exists())
+    if (!bundle.exists())
     {
         error = "no VST3 bundle at " + bundle.getFullPathName();
         return nullptr;
@@ -131,8 +131,7 @@ std::unique_ptr<HostedTova> HostedTova::load (const juce::File& bundle, double s
 
     if (type->name != "TOVA" || type->manufacturerName != "kostrel")
     {
-        error = bundle.getFullPathName() + " holds \"" + type->name + "\" by \"" + type->manufacturerName
-              + "\", not TOVA by kostrel";
+        error = bundle.getFullPathName() + " holds \"" + type->name + "\" by \"" + type->manufacturerName + "\", not TOVA by kostrel";
         return nullptr;
     }
 
@@ -141,8 +140,7 @@ std::unique_ptr<HostedTova> HostedTova::load (const juce::File& bundle, double s
 
     if (instance == nullptr)
     {
-        error = "the host could not create TOVA from " + bundle.getFullPathName()
-              + (loadError.isNotEmpty() ? ": " + loadError : juce::String());
+        error = "the host could not create TOVA from " + bundle.getFullPathName() + (loadError.isNotEmpty() ? ": " + loadError : juce::String());
         return nullptr;
     }
 
@@ -212,7 +210,7 @@ bool HostedTova::setResidualMute (bool shouldMute, juce::String& error)
 
     const auto edited = HostState::withResidualMute (current, shouldMute);
 
-    if (! edited.has_value())
+    if (!edited.has_value())
     {
         error = "the plug-in's saved state does not have the expected shape, so the residual mute cannot be set";
         return false;

@@ -63,11 +63,11 @@ private:
     Exposed for the tests. */
 namespace HostState
 {
-    /** The state with the residual mute byte set or cleared, or nothing when the state is
-        not a JUCE host's VST3 state around a TOVA state block. */
-    std::optional<juce::MemoryBlock> withResidualMute (const juce::MemoryBlock& hostState, bool shouldMute);
+/** The state with the residual mute byte set or cleared, or nothing when the state is
+    not a JUCE host's VST3 state around a TOVA state block. */
+std::optional<juce::MemoryBlock> withResidualMute (const juce::MemoryBlock& hostState, bool shouldMute);
 
-    /** The residual mute byte of the state, or nothing (as above). */
-    std::optional<bool> readResidualMute (const juce::MemoryBlock& hostState);
+/** The residual mute byte of the state, or nothing (as above). */
+std::optional<bool> readResidualMute (const juce::MemoryBlock& hostState);
 } // namespace HostState
 } // namespace tova::render

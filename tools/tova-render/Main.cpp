@@ -44,7 +44,7 @@ int fail (const juce::String& message, ExitCode code = exitFailed)
 /** The input: a file read through a JUCE reader, or the demo held in memory. */
 struct Input
 {
-    juce::String name;     ///< stem of the output file names
+    juce::String name; ///< stem of the output file names
     juce::String summary;
     double sampleRate = 0.0;
     juce::int64 length = 0;
@@ -61,7 +61,7 @@ struct Input
             return true;
         }
 
-        if (! reader->read (&destination, 0, numSamples, position, true, true))
+        if (!reader->read (&destination, 0, numSamples, position, true, true))
             return false;
 
         // A mono file feeds both channels, as the plug-in does with a mono input.
@@ -81,8 +81,7 @@ juce::String openInput (const RenderSettings& settings, Input& input)
         input.demo = makeDemoMixture (demoSampleRate, demoSeconds);
         input.length = input.demo.getNumSamples();
 
-        input.summary = "built-in demo, " + juce::String (demoSeconds, 1) + " s at " + juce::String ((int) demoSampleRate)
-                      + " Hz, sources by azimuth:";
+        input.summary = "built-in demo, " + juce::String (demoSeconds, 1) + " s at " + juce::String ((int) demoSampleRate) + " Hz, sources by azimuth:";
 
         for (const auto& source : getDemoSources())
             input.summary << "\n    " << juce::String (source.azimuth, 2).paddedLeft (' ', 6) << "  " << source.description;
@@ -92,7 +91,7 @@ juce::String openInput (const RenderSettings& settings, Input& input)
 
     const auto& file = settings.inputFile;
 
-    if (! file.exists())
+    if (!file.exists())
         return "input file " + file.getFullPathName() + " does not exist";
 
     if (file.isDirectory())
@@ -110,7 +109,7 @@ juce::String openInput (const RenderSettings& settings, Input& input)
     if (channels != 1 && channels != 2)
         return file.getFullPathName() + " has " + juce::String (channels) + " channels; TOVA takes mono or stereo";
 
-    if (! (input.reader->sampleRate >= 1000.0 && input.reader->sampleRate <= 768000.0))
+    if (!(input.reader->sampleRate >= 1000.0 && input.reader->sampleRate <= 768000.0))
         return file.getFullPathName() + " has an unusable sample rate (" + juce::String (input.reader->sampleRate) + " Hz)";
 
     if (input.reader->lengthInSamples <= 0)
@@ -119,9 +118,7 @@ juce::String openInput (const RenderSettings& settings, Input& input)
     input.name = file.getFileNameWithoutExtension();
     input.sampleRate = input.reader->sampleRate;
     input.length = input.reader->lengthInSamples;
-    input.summary = file.getFullPathName() + ", " + juce::String (input.sampleRate, 0) + " Hz, "
-                  + (channels == 1 ? "mono (fed to both channels)" : "stereo") + ", "
-                  + juce::String ((double) input.length / input.sampleRate, 2) + " s";
+    input.summary = file.getFullPathName() + ", " + juce::String (input.sampleRate, 0) + " Hz, " + (channels == 1 ? "mono (fed to both channels)" : "stereo") + ", " + juce::String ((double) input.length / input.sampleRate, 2) + " s";
     return {};
 }
 
@@ -137,7 +134,7 @@ struct OutputFile
     {
         auto stream = std::make_unique<juce::FileOutputStream> (temporary.getFile());
 
-        if (! stream->openedOk())
+        if (!stream->openedOk())
             return false;
 
         juce::WavAudioFormat wav;
@@ -209,32 +206,30 @@ int run (const juce::StringArray& arguments, const juce::File& defaultBundle)
 
     const auto latency = tova->prepare (input.sampleRate, blockSize);
 
-    if (settings.muteResidual && ! tova->setResidualMute (true, error))
+    if (settings.muteResidual && !tova->setResidualMute (true, error))
         return fail (error);
 
     for (size_t i = 0; i < rangeOptions.size(); ++i)
-        if (settings.rangeValues[i].has_value() && ! tova->setPlainValue (rangeOptions[i].parameterName, *settings.rangeValues[i]))
+        if (settings.rangeValues[i].has_value() && !tova->setPlainValue (rangeOptions[i].parameterName, *settings.rangeValues[i]))
             return fail (juce::String ("the plug-in has no parameter ") + rangeOptions[i].parameterName);
 
-    if (! tova->setSwitch ("InvertSelection", settings.invert) || ! tova->setSwitch ("Bypass", settings.bypass))
+    if (!tova->setSwitch ("InvertSelection", settings.invert) || !tova->setSwitch ("Bypass", settings.bypass))
         return fail ("the plug-in lacks its InvertSelection or Bypass parameter");
 
-    printLine ("Plug-in:   " + tova->getDescription().name + " " + tova->getDescription().version + " by "
-               + tova->getDescription().manufacturerName + ", " + settings.pluginBundle.getFullPathName());
+    printLine ("Plug-in:   " + tova->getDescription().name + " " + tova->getDescription().version + " by " + tova->getDescription().manufacturerName + ", " + settings.pluginBundle.getFullPathName());
     printLine ("Input:     " + input.summary);
     printLine ("Selection: " + describeSelection (settings));
-    printLine ("Latency:   " + juce::String (latency) + " samples (" + juce::String (1000.0 * latency / input.sampleRate, 2)
-               + " ms), compensated in the output files");
+    printLine ("Latency:   " + juce::String (latency) + " samples (" + juce::String (1000.0 * latency / input.sampleRate, 2) + " ms), compensated in the output files");
     // The plug-in's whole latency is one FFT length: half of it framing, half block adaptation.
     printLine ("FFT size:  " + juce::String (latency));
 
-    if (! settings.outputDirectory.isDirectory() && ! settings.outputDirectory.createDirectory())
+    if (!settings.outputDirectory.isDirectory() && !settings.outputDirectory.createDirectory())
         return fail ("cannot create the output directory " + settings.outputDirectory.getFullPathName());
 
     OutputFile mainFile (settings.outputDirectory.getChildFile (input.name + "-Output.wav"));
     OutputFile residualFile (settings.outputDirectory.getChildFile (input.name + "-InvOut.wav"));
 
-    if (! mainFile.open (input.sampleRate) || ! residualFile.open (input.sampleRate))
+    if (!mainFile.open (input.sampleRate) || !residualFile.open (input.sampleRate))
         return fail ("cannot write WAV files in " + settings.outputDirectory.getFullPathName());
 
     const bool showProgress = (double) input.length / input.sampleRate >= longInputSeconds;
@@ -245,7 +240,7 @@ int run (const juce::StringArray& arguments, const juce::File& defaultBundle)
     {
         const auto percent = (int) (fraction * 100.0);
 
-        if (percent == lastPercent || (! progressOnTerminal && percent % 10 != 0))
+        if (percent == lastPercent || (!progressOnTerminal && percent % 10 != 0))
             return;
 
         lastPercent = percent;
@@ -270,19 +265,18 @@ int run (const juce::StringArray& arguments, const juce::File& defaultBundle)
         },
         showProgress ? ProgressListener (progress) : ProgressListener());
 
-    if (! result.ok)
+    if (!result.ok)
         return fail (result.error);
 
-    if (settings.muteResidual && ! residualAllZero)
+    if (settings.muteResidual && !residualAllZero)
         return fail ("the residual mute was set but InvOut carried signal; nothing written");
 
-    if (! mainFile.commit() || ! residualFile.commit())
+    if (!mainFile.commit() || !residualFile.commit())
         return fail ("cannot move the rendered files into " + settings.outputDirectory.getFullPathName());
 
     const auto audioSeconds = (double) input.length / input.sampleRate;
     const auto factor = result.processingSeconds > 0.0 ? audioSeconds / result.processingSeconds : 0.0;
-    printLine ("Real-time factor: " + juce::String (factor, 1) + " x (" + juce::String (audioSeconds, 2) + " s of audio in "
-               + juce::String (result.processingSeconds * 1000.0, 1) + " ms of processing)");
+    printLine ("Real-time factor: " + juce::String (factor, 1) + " x (" + juce::String (audioSeconds, 2) + " s of audio in " + juce::String (result.processingSeconds * 1000.0, 1) + " ms of processing)");
     printLine ("Wrote:     " + mainFile.temporary.getTargetFile().getFullPathName());
     printLine ("           " + residualFile.temporary.getTargetFile().getFullPathName());
     return exitOk;

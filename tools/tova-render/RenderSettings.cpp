@@ -6,12 +6,12 @@
 
 namespace tova::render
 {
-const std::array<RangeOption, 4> rangeOptions { {
-    { "--freq-low", "FrequencyRangeLow", 0.0f, 20000.0f, "Hz" },
-    { "--freq-high", "FrequencyRangeHigh", 0.0f, 20000.0f, "Hz" },
-    { "--azimuth-left", "AzimuthRangeLeft", -1.0f, 1.0f, "" },
-    { "--azimuth-right", "AzimuthRangeRight", -1.0f, 1.0f, "" },
-} };
+const std::array<RangeOption, 4> rangeOptions{{
+    {"--freq-low", "FrequencyRangeLow", 0.0f, 20000.0f, "Hz"},
+    {"--freq-high", "FrequencyRangeHigh", 0.0f, 20000.0f, "Hz"},
+    {"--azimuth-left", "AzimuthRangeLeft", -1.0f, 1.0f, ""},
+    {"--azimuth-right", "AzimuthRangeRight", -1.0f, 1.0f, ""},
+}};
 
 namespace
 {
@@ -27,7 +27,7 @@ std::optional<double> parseNumber (const juce::String& text)
     char* end = nullptr;
     const auto value = std::strtod (utf8.c_str(), &end);
 
-    if (end != utf8.c_str() + utf8.size() || ! std::isfinite (value))
+    if (end != utf8.c_str() + utf8.size() || !std::isfinite (value))
         return std::nullopt;
 
     return value;
@@ -70,7 +70,7 @@ ParsedCommandLine parseCommandLine (const juce::StringArray& arguments, const ju
             continue;
         }
 
-        if (! argument.startsWith ("-") || argument == "-")
+        if (!argument.startsWith ("-") || argument == "-")
         {
             positional.add (argument);
             continue;
@@ -90,18 +90,20 @@ ParsedCommandLine parseCommandLine (const juce::StringArray& arguments, const ju
             if (hasInlineValue)
                 return fail (name + " takes no value");
 
-            (name == "--invert" ? settings.invert : name == "--bypass" ? settings.bypass : settings.muteResidual) = true;
+            (name == "--invert" ? settings.invert : name == "--bypass" ? settings.bypass
+                                                                       : settings.muteResidual) = true;
             continue;
         }
 
-        const bool takesValue = name == "--plugin" || name == "--output-dir"
-                             || std::any_of (rangeOptions.begin(), rangeOptions.end(),
-                                             [&name] (const RangeOption& r) { return name == r.option; });
+        const bool takesValue = name == "--plugin" || name == "--output-dir" || std::any_of (rangeOptions.begin(), rangeOptions.end(), [&name] (const RangeOption& r)
+                                                                                             { return name == r.option; });
 
-        if (! takesValue)
+        if (!takesValue)
             return fail ("unknown option " + name.quoted() + " (see --help)");
 
-        if (! hasInlineValue && i + 1 >= arguments.size())
+        // A value never starts with "--" (a negative number has one dash), so an option there
+        // means this one's value was left out.
+        if (!hasInlineValue && (i + 1 >= arguments.size() || arguments[i + 1].startsWith ("--")))
             return fail (name + " needs a value");
 
         const auto value = hasInlineValue ? inlineValue : arguments[++i];
@@ -124,7 +126,7 @@ ParsedCommandLine parseCommandLine (const juce::StringArray& arguments, const ju
 
             const auto number = parseNumber (value);
 
-            if (! number.has_value())
+            if (!number.has_value())
                 return fail (name + ": " + value.quoted() + " is not a number");
 
             if (*number < (double) range.minimum || *number > (double) range.maximum)

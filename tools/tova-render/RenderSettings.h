@@ -24,7 +24,7 @@ extern const std::array<RangeOption, 4> rangeOptions;
 struct RenderSettings
 {
     juce::File pluginBundle;
-    juce::File inputFile;       ///< a non-existent default File means the built-in demo
+    juce::File inputFile; ///< a non-existent default File means the built-in demo
     juce::File outputDirectory;
 
     /** Values for rangeOptions, by index; unset ones keep the plug-in's default. */

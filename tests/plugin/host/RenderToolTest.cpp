@@ -1,0 +1,363 @@
+// tova-render: its aligned render through the hosted plug-in, and the program as a user runs it.
+#include "AlignedRender.h"
+#include "HostedPlugin.h"
+#include "HostedTova.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+
+namespace
+{
+juce::AudioBuffer<float> panoramaInput (double sampleRate, int length)
+{
+    juce::AudioBuffer<float> input (2, length);
+    input.clear();
+    tova::test::addPannedSine (input, sampleRate, 330.0, 0.3, -0.6);
+    tova::test::addPannedSine (input, sampleRate, 1000.0, 0.3, 0.0);
+    tova::test::addPannedSine (input, sampleRate, 2700.0, 0.3, 0.6);
+    tova::test::applyFades (input, 1024);
+    return input;
+}
+
+/** A short 5 kHz burst with a raised-cosine envelope, added to one channel at a position. */
+void addBurst (juce::AudioBuffer<float>& buffer, int channel, int position, double sampleRate)
+{
+    constexpr int length = 256;
+
+    for (int i = 0; i < length; ++i)
+    {
+        const auto envelope = 0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * (i + 0.5) / length);
+        const auto value = 0.6 * envelope * std::sin (juce::MathConstants<double>::twoPi * 5000.0 * i / sampleRate);
+        buffer.addSample (channel, position + i, (float) value);
+    }
+}
+
+/** Renders a buffer through renderAligned and collects what it hands on. */
+struct CollectedRender
+{
+    tova::render::RenderResult result;
+    juce::AudioBuffer<float> main, residual;
+};
+
+CollectedRender renderBuffer (tova::render::HostedTova& tova, int latency, const juce::AudioBuffer<float>& input, int blockSize)
+{
+    CollectedRender collected;
+    collected.main.setSize (2, input.getNumSamples() + 1);
+    collected.residual.setSize (2, input.getNumSamples() + 1);
+    collected.main.clear();
+    collected.residual.clear();
+    int written = 0;
+
+    collected.result = tova::render::renderAligned (
+        tova.getPlugin(), latency, input.getNumSamples(), blockSize,
+        [&input] (juce::AudioBuffer<float>& destination, juce::int64 position, int numSamples)
+        {
+            for (int c = 0; c < 2; ++c)
+                destination.copyFrom (c, 0, input, c, (int) position, numSamples);
+            return true;
+        },
+        [&] (const juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>& residual, int numSamples)
+        {
+            if (written + numSamples > input.getNumSamples())
+                return false;
+
+            for (int c = 0; c < 2; ++c)
+            {
+                collected.main.copyFrom (c, written, main, c, 0, numSamples);
+                collected.residual.copyFrom (c, written, residual, c, 0, numSamples);
+            }
+
+            written += numSamples;
+            return true;
+        });
+
+    return collected;
+}
+
+TEST (AlignedRender, OutputLinesUpWithTheInputFromFirstToLastSample)
+{
+    constexpr double sampleRate = 44100.0;
+    juce::String error;
+    auto tova = tova::render::HostedTova::load (tova::test::builtBundle(), sampleRate, 512, error);
+    ASSERT_NE (tova, nullptr) << error;
+    const auto latency = tova->prepare (sampleRate, 512);
+    ASSERT_EQ (latency, tova::test::expectedLatency (sampleRate));
+    EXPECT_EQ (tova->getPlugin().getLatencySamples(), latency) << "the host has caught up with the latency";
+
+    // Bursts at the very start and the very end, an odd length, blocks that do not divide it.
+    constexpr int burstLength = 256;
+    const auto length = 3 * latency + 123;
+    auto input = panoramaInput (sampleRate, length);
+    addBurst (input, 0, 0, sampleRate);
+    addBurst (input, 1, length - burstLength, sampleRate);
+
+    const auto rendered = renderBuffer (*tova, latency, input, 500);
+
+    ASSERT_TRUE (rendered.result.ok) << rendered.result.error;
+    EXPECT_EQ (rendered.result.samplesWritten, length);
+    EXPECT_GT (rendered.result.processingSeconds, 0.0);
+    EXPECT_LT (tova::test::differenceInDb (input, 0, rendered.main, 0, length), -100.0);
+    EXPECT_LT (tova::test::differenceInDb (input, 0, rendered.main, 0, burstLength), -100.0) << "the start is in place";
+    EXPECT_LT (tova::test::differenceInDb (input, 0, rendered.main, length - burstLength, burstLength), -100.0)
+        << "the end came out: the tail was flushed";
+}
+
+TEST (AlignedRender, ResidualMuteReachesThePluginThroughItsState)
+{
+    constexpr double sampleRate = 48000.0;
+    juce::String error;
+    auto tova = tova::render::HostedTova::load (tova::test::builtBundle(), sampleRate, 512, error);
+    ASSERT_NE (tova, nullptr) << error;
+    const auto latency = tova->prepare (sampleRate, 512);
+
+    ASSERT_TRUE (tova->setPlainValue ("AzimuthRangeLeft", -0.2f));
+    ASSERT_TRUE (tova->setPlainValue ("AzimuthRangeRight", 0.2f));
+    ASSERT_TRUE (tova->setResidualMute (true, error)) << error;
+
+    EXPECT_EQ (tova->getResidualMute(), true);
+    EXPECT_NEAR (tova->findParameter ("AzimuthRangeLeft")->getValue(), 0.4f, 1.0e-5f) << "loading the edited state keeps the selection";
+
+    const auto input = panoramaInput (sampleRate, 3 * latency);
+    const auto rendered = renderBuffer (*tova, latency, input, 512);
+
+    ASSERT_TRUE (rendered.result.ok);
+    EXPECT_EQ (rendered.residual.getMagnitude (0, input.getNumSamples()), 0.0f);
+    EXPECT_GT (rendered.main.getMagnitude (latency, latency), 0.05f);
+}
+
+TEST (HostedTova, LoadExplainsWhatIsWrongWithTheBundle)
+{
+    const auto scratch = juce::File::createTempFile ("tova-host");
+    ASSERT_TRUE (scratch.createDirectory());
+    const auto notAModule = scratch.getChildFile ("Fake.vst3");
+    notAModule.getChildFile ("Contents/x86_64-linux").createDirectory();
+    notAModule.getChildFile ("Contents/x86_64-linux/Fake.so").replaceWithText ("not a shared object");
+
+    const struct
+    {
+        juce::File bundle;
+        const char* message;
+    } cases[] = {{scratch.getChildFile ("Missing.vst3"), "no VST3 bundle"}, {notAModule, "not a loadable VST3 plug-in"}};
+
+    for (const auto& loadCase : cases)
+    {
+        juce::String error;
+        EXPECT_EQ (tova::render::HostedTova::load (loadCase.bundle, 48000.0, 512, error), nullptr);
+        EXPECT_TRUE (error.contains (loadCase.message)) << error;
+    }
+
+    scratch.deleteRecursively();
+}
+
+//==============================================================================
+/** Runs the built tova-render with a scratch folder of its own. */
+class RenderProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        scratch = juce::File::createTempFile ("tova-render-test");
+        ASSERT_TRUE (scratch.createDirectory());
+        outputDirectory = scratch.getChildFile ("out");
+    }
+
+    void TearDown() override { scratch.deleteRecursively(); }
+
+    struct Run
+    {
+        int exitCode = -1;
+        juce::String output;
+    };
+
+    Run run (juce::StringArray arguments) const
+    {
+        arguments.insert (0, outputDirectory.getFullPathName());
+        arguments.insert (0, "--output-dir");
+        arguments.insert (0, TOVA_RENDER_EXECUTABLE);
+
+        juce::ChildProcess process;
+        Run result;
+
+        if (!process.start (arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+            return result;
+
+        result.output = process.readAllProcessOutput();
+        process.waitForProcessToFinish (60000);
+        result.exitCode = (int) process.getExitCode();
+        return result;
+    }
+
+    juce::File writeWav (const juce::String& name, const juce::AudioBuffer<float>& audio, double sampleRate, int bits) const
+    {
+        const auto file = scratch.getChildFile (name);
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            wav.createWriterFor (new juce::FileOutputStream (file), sampleRate, (unsigned int) audio.getNumChannels(), bits, {}, 0));
+        EXPECT_NE (writer, nullptr);
+
+        if (writer != nullptr)
+            writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+
+        return file;
+    }
+
+    static juce::AudioBuffer<float> readWav (const juce::File& file, double& sampleRate)
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+
+        if (reader == nullptr)
+            return {};
+
+        sampleRate = reader->sampleRate;
+        juce::AudioBuffer<float> audio ((int) reader->numChannels, (int) reader->lengthInSamples);
+        reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
+        return audio;
+    }
+
+    juce::File scratch, outputDirectory;
+};
+
+TEST_F (RenderProgram, RefusesBadInputAndValuesAndWritesNothing)
+{
+    const auto textFile = scratch.getChildFile ("notes.wav");
+    textFile.replaceWithText ("this is not audio");
+
+    juce::AudioBuffer<float> surround (6, 1000);
+    surround.clear();
+    const auto sixChannels = writeWav ("surround.wav", surround, 48000.0, 16);
+
+    const struct
+    {
+        juce::StringArray arguments;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {{"--azimuth-left", "1.5"}, 2, "--azimuth-left: 1.5 is out of range"},
+        {{"--azimuth-right=-1.01"}, 2, "--azimuth-right: -1.01 is out of range"},
+        {{"--freq-high", "20001"}, 2, "--freq-high: 20001 is out of range"},
+        {{"--freq-low", "-5"}, 2, "--freq-low: -5 is out of range"},
+        {{"--freq-low", "12abc"}, 2, "is not a number"},
+        {{"--freq-high", "nan"}, 2, "is not a number"},
+        {{"--freq-low"}, 2, "--freq-low needs a value"},
+        {{"--freq-low", "--invert"}, 2, "--freq-low needs a value"},
+        {{"--invert=1"}, 2, "--invert takes no value"},
+        {{"--loud"}, 2, "unknown option"},
+        {{"a.wav", "b.wav"}, 2, "only one input file"},
+        {{scratch.getChildFile ("missing.wav").getFullPathName()}, 1, "does not exist"},
+        {{textFile.getFullPathName()}, 1, "is not a readable audio file"},
+        {{sixChannels.getFullPathName()}, 1, "has 6 channels"},
+        {{"--plugin", scratch.getChildFile ("None.vst3").getFullPathName()}, 1, "no VST3 bundle"},
+    };
+
+    for (const auto& badCase : cases)
+    {
+        SCOPED_TRACE (badCase.arguments.joinIntoString (" "));
+        const auto result = run (badCase.arguments);
+
+        EXPECT_EQ (result.exitCode, badCase.exitCode) << result.output;
+        EXPECT_TRUE (result.output.contains ("tova-render: error: ")) << result.output;
+        EXPECT_TRUE (result.output.contains (badCase.message)) << result.output;
+        EXPECT_FALSE (outputDirectory.exists()) << "nothing may be written";
+    }
+}
+
+TEST_F (RenderProgram, RendersAWavFileIntoTwoAlignedOutputs)
+{
+    constexpr double sampleRate = 44100.0;
+    const auto input = panoramaInput (sampleRate, 30000);
+    const auto file = writeWav ("take.wav", input, sampleRate, 32);
+
+    const auto result = run ({file.getFullPathName()});
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    EXPECT_TRUE (result.output.contains ("Latency:   4096 samples")) << result.output;
+    EXPECT_TRUE (result.output.contains ("FFT size:  4096")) << result.output;
+    EXPECT_TRUE (result.output.contains ("Real-time factor: ")) << result.output;
+
+    double mainRate = 0.0, residualRate = 0.0;
+    const auto main = readWav (outputDirectory.getChildFile ("take-Output.wav"), mainRate);
+    const auto residual = readWav (outputDirectory.getChildFile ("take-InvOut.wav"), residualRate);
+
+    ASSERT_EQ (main.getNumChannels(), 2);
+    ASSERT_EQ (residual.getNumChannels(), 2);
+    EXPECT_EQ (main.getNumSamples(), input.getNumSamples());
+    EXPECT_EQ (residual.getNumSamples(), input.getNumSamples());
+    EXPECT_EQ (mainRate, sampleRate);
+    EXPECT_EQ (residualRate, sampleRate);
+
+    EXPECT_LT (tova::test::differenceInDb (input, 0, main, 0, input.getNumSamples()), -100.0);
+    EXPECT_LT (residual.getMagnitude (0, residual.getNumSamples()), 1.0e-4f);
+}
+
+TEST_F (RenderProgram, SelectionOptionsAndMuteReachThePlugin)
+{
+    constexpr double sampleRate = 48000.0;
+    const auto input = panoramaInput (sampleRate, 24000);
+    const auto file = writeWav ("mix.wav", input, sampleRate, 32);
+    const auto centre = tova::test::stereoAmplitudeAt (input, 0, input.getNumSamples(), 1000.0, sampleRate);
+    const auto left = tova::test::stereoAmplitudeAt (input, 0, input.getNumSamples(), 330.0, sampleRate);
+
+    auto result = run ({file.getFullPathName(), "--azimuth-left", "-0.2", "--azimuth-right=0.2"});
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+
+    double rate = 0.0;
+    const auto main = readWav (outputDirectory.getChildFile ("mix-Output.wav"), rate);
+    const auto residual = readWav (outputDirectory.getChildFile ("mix-InvOut.wav"), rate);
+    const auto start = 4096;
+    const auto length = input.getNumSamples() - 2 * start;
+
+    EXPECT_NEAR (tova::test::stereoAmplitudeAt (main, start, length, 1000.0, sampleRate) / centre, 1.0, 0.06);
+    EXPECT_LT (tova::test::stereoAmplitudeAt (main, start, length, 330.0, sampleRate) / left, 0.05);
+    EXPECT_NEAR (tova::test::stereoAmplitudeAt (residual, start, length, 330.0, sampleRate) / left, 1.0, 0.06);
+
+    result = run ({file.getFullPathName(), "--azimuth-left", "-0.2", "--azimuth-right=0.2", "--mute-residual"});
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    const auto mutedMain = readWav (outputDirectory.getChildFile ("mix-Output.wav"), rate);
+    const auto mutedResidual = readWav (outputDirectory.getChildFile ("mix-InvOut.wav"), rate);
+
+    EXPECT_EQ (mutedResidual.getMagnitude (0, mutedResidual.getNumSamples()), 0.0f);
+    EXPECT_LT (tova::test::differenceInDb (main, 0, mutedMain, 0, main.getNumSamples()), -120.0);
+
+    result = run ({file.getFullPathName(), "--bypass", "--invert", "--azimuth-left", "-0.2", "--azimuth-right=0.2"});
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    const auto bypassed = readWav (outputDirectory.getChildFile ("mix-Output.wav"), rate);
+    EXPECT_LT (tova::test::differenceInDb (input, 0, bypassed, 0, input.getNumSamples()), -100.0);
+}
+
+TEST_F (RenderProgram, MonoFileFeedsBothChannels)
+{
+    constexpr double sampleRate = 48000.0;
+    juce::AudioBuffer<float> mono (1, 20000);
+    mono.clear();
+    for (int i = 0; i < mono.getNumSamples(); ++i)
+        mono.setSample (0, i, 0.5f * (float) std::sin (0.05 * i));
+
+    tova::test::applyFades (mono, 1024);
+
+    const auto result = run ({writeWav ("voice.wav", mono, sampleRate, 24).getFullPathName()});
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+
+    double rate = 0.0;
+    const auto main = readWav (outputDirectory.getChildFile ("voice-Output.wav"), rate);
+    ASSERT_EQ (main.getNumChannels(), 2);
+
+    juce::AudioBuffer<float> expected (2, mono.getNumSamples());
+    expected.copyFrom (0, 0, mono, 0, 0, mono.getNumSamples());
+    expected.copyFrom (1, 0, mono, 0, 0, mono.getNumSamples());
+    EXPECT_LT (tova::test::differenceInDb (expected, 0, main, 0, mono.getNumSamples()), -100.0);
+}
+
+TEST_F (RenderProgram, RendersTheDemoWithoutAnInput)
+{
+    const auto result = run ({});
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    EXPECT_TRUE (result.output.contains ("built-in demo")) << result.output;
+
+    double rate = 0.0;
+    const auto main = readWav (outputDirectory.getChildFile ("demo-Output.wav"), rate);
+    EXPECT_EQ (rate, 48000.0);
+    EXPECT_GT (main.getNumSamples(), 0);
+    EXPECT_GT (main.getMagnitude (0, main.getNumSamples()), 0.1f);
+    EXPECT_TRUE (outputDirectory.getChildFile ("demo-InvOut.wav").existsAsFile());
+}
+} // namespace

@@ -1,0 +1,138 @@
+// The state a host saves with its project, taken from one instance and given to another.
+#include "HostedPlugin.h"
+#include "HostedTova.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+
+const char* const rangeNames[] = {"FrequencyRangeLow", "FrequencyRangeHigh", "AzimuthRangeLeft", "AzimuthRangeRight"};
+
+std::unique_ptr<juce::AudioPluginInstance> preparedTova()
+{
+    auto plugin = tova::test::loadTova (sampleRate, blockSize);
+
+    if (plugin != nullptr)
+    {
+        EXPECT_TRUE (tova::test::prepareAndAwaitLatency (*plugin, sampleRate, blockSize));
+    }
+
+    return plugin;
+}
+
+juce::AudioBuffer<float> panoramaInput (int length)
+{
+    juce::AudioBuffer<float> input (2, length);
+    input.clear();
+    tova::test::addPannedSine (input, sampleRate, 330.0, 0.3, -0.6);
+    tova::test::addPannedSine (input, sampleRate, 1000.0, 0.3, 0.0);
+    tova::test::addPannedSine (input, sampleRate, 2700.0, 0.3, 0.6);
+    return input;
+}
+
+void selectCentre (juce::AudioPluginInstance& plugin)
+{
+    const float values[] = {250.0f, 5000.0f, -0.3f, 0.45f};
+
+    for (int i = 0; i < 4; ++i)
+        tova::test::setPlainValue (plugin, rangeNames[i], values[i]);
+
+    tova::test::parameterNamed (plugin, "InvertSelection")->setValueNotifyingHost (1.0f);
+}
+
+juce::MemoryBlock stateOf (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock state;
+    plugin.getStateInformation (state);
+    return state;
+}
+
+TEST (HostedState, AnotherInstanceRestoresTheParameters)
+{
+    auto original = preparedTova();
+    auto restored = preparedTova();
+    ASSERT_NE (original, nullptr);
+    ASSERT_NE (restored, nullptr);
+
+    selectCentre (*original);
+    const auto state = stateOf (*original);
+    restored->setStateInformation (state.getData(), (int) state.getSize());
+
+    for (const auto* name : {"FrequencyRangeLow", "FrequencyRangeHigh", "AzimuthRangeLeft", "AzimuthRangeRight", "InvertSelection"})
+    {
+        SCOPED_TRACE (name);
+        const auto expected = tova::test::parameterNamed (*original, name)->getValue();
+        EXPECT_NEAR (tova::test::parameterNamed (*restored, name)->getValue(), expected, 1.0e-6);
+        EXPECT_NE (expected, tova::test::parameterNamed (*original, name)->getDefaultValue()) << "the test must move every value";
+    }
+}
+
+TEST (HostedState, RestoredInstanceSoundsLikeTheOriginal)
+{
+    auto original = preparedTova();
+    auto restored = preparedTova();
+    ASSERT_NE (original, nullptr);
+    ASSERT_NE (restored, nullptr);
+
+    selectCentre (*original);
+    const auto state = stateOf (*original);
+    restored->setStateInformation (state.getData(), (int) state.getSize());
+
+    const auto latency = original->getLatencySamples();
+    const auto input = panoramaInput (latency * 4);
+    const auto expected = tova::test::process (*original, input, blockSize);
+    const auto actual = tova::test::process (*restored, input, blockSize);
+    const auto length = input.getNumSamples() - latency;
+
+    EXPECT_LT (tova::test::differenceInDb (expected.main, 0, actual.main, latency, length), -120.0);
+    EXPECT_LT (tova::test::differenceInDb (expected.residual, 0, actual.residual, latency, length), -120.0);
+}
+
+TEST (HostedState, ResidualMuteTravelsWithTheStateAndSilencesOnlyInvOut)
+{
+    auto original = preparedTova();
+    auto muted = preparedTova();
+    ASSERT_NE (original, nullptr);
+    ASSERT_NE (muted, nullptr);
+
+    selectCentre (*original);
+    const auto state = stateOf (*original);
+    ASSERT_EQ (tova::render::HostState::readResidualMute (state), false);
+
+    const auto mutedState = tova::render::HostState::withResidualMute (state, true);
+    ASSERT_TRUE (mutedState.has_value()) << "the host's state should hold the plug-in's block where it is expected";
+    muted->setStateInformation (mutedState->getData(), (int) mutedState->getSize());
+    EXPECT_EQ (tova::render::HostState::readResidualMute (stateOf (*muted)), true) << "the plug-in saves the mute it loaded";
+
+    const auto latency = original->getLatencySamples();
+    const auto input = panoramaInput (latency * 4);
+    const auto reference = tova::test::process (*original, input, blockSize);
+    const auto out = tova::test::process (*muted, input, blockSize);
+    const auto length = input.getNumSamples() - latency;
+
+    EXPECT_GT (reference.residual.getMagnitude (latency, length), 0.1f) << "unmuted, this selection leaves a residual";
+    EXPECT_EQ (out.residual.getMagnitude (0, input.getNumSamples()), 0.0f);
+    EXPECT_LT (tova::test::differenceInDb (reference.main, 0, out.main, latency, length), -120.0);
+}
+
+TEST (HostedState, StateEditingRefusesWhatIsNotAHostStateOfTova)
+{
+    juce::MemoryBlock empty;
+    juce::MemoryBlock text ("not a state", 11);
+
+    // A well-formed host state whose component part ends without the wrapper's trailer.
+    juce::XmlElement xml ("VST3PluginState");
+    xml.createNewChildElement ("IComponent")->addTextElement (juce::MemoryBlock ("\0\0\0\0", 4).toBase64Encoding());
+    juce::MemoryBlock foreign;
+    juce::AudioProcessor::copyXmlToBinary (xml, foreign);
+
+    for (const auto* state : {&empty, &text, &foreign})
+    {
+        EXPECT_FALSE (tova::render::HostState::withResidualMute (*state, true).has_value());
+        EXPECT_FALSE (tova::render::HostState::readResidualMute (*state).has_value());
+    }
+}
+} // namespace
