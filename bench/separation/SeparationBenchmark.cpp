@@ -25,11 +25,16 @@ float sampleRateFor (int frameLength)
 {
     switch (frameLength)
     {
-        case 2048: return 22050.0f;
-        case 4096: return 48000.0f;
-        case 8192: return 96000.0f;
-        case 16384: return 192000.0f;
-        default: return 384000.0f;
+        case 2048:
+            return 22050.0f;
+        case 4096:
+            return 48000.0f;
+        case 8192:
+            return 96000.0f;
+        case 16384:
+            return 192000.0f;
+        default:
+            return 384000.0f;
     }
 }
 
@@ -55,7 +60,8 @@ class BareStft
 {
 public:
     explicit BareStft (int frameLength)
-        : n (frameLength), h (frameLength / 2)
+        : n (frameLength)
+        , h (frameLength / 2)
     {
         window = fftwf_alloc_real (static_cast<size_t> (n));
         transformIn = fftwf_alloc_real (static_cast<size_t> (n));
@@ -134,8 +140,8 @@ void bareStftHop (benchmark::State& state)
     BareStft stft (n);
     const auto input = stereoNoise (h);
     std::vector<std::vector<float>> output (2, std::vector<float> (static_cast<size_t> (h)));
-    const float* in[] = { input[0].data(), input[1].data() };
-    float* out[] = { output[0].data(), output[1].data() };
+    const float* in[] = {input[0].data(), input[1].data()};
+    float* out[] = {output[0].data(), output[1].data()};
 
     for (auto _ : state)
     {
@@ -158,13 +164,13 @@ void separationChainHop (benchmark::State& state)
     separation.prepare (separation.makeParameters (sampleRate), true);
     separation.setParameter ("attenuationInDb", any (30.0f));
     separation.setParameter ("transitionLength", any (0.25f));
-    separation.setParameter ("selection", any (StereoSeparationIf::FrequencyAzimuthRectangle { FloatRange (sampleRate * 0.125f, sampleRate * 0.375f),
-                                                                                               FloatRange (-0.5f, 0.5f) }));
+    separation.setParameter ("selection", any (StereoSeparationIf::FrequencyAzimuthRectangle{FloatRange (sampleRate * 0.125f, sampleRate * 0.375f),
+                                                                                             FloatRange (-0.5f, 0.5f)}));
 
     auto input = stereoNoise (h);
     std::vector<std::vector<float>> output (2, std::vector<float> (static_cast<size_t> (h)));
-    float* in[] = { input[0].data(), input[1].data() };
-    float* out[] = { output[0].data(), output[1].data() };
+    float* in[] = {input[0].data(), input[1].data()};
+    float* out[] = {output[0].data(), output[1].data()};
 
     MultiChannel<Vector<float>> inputBuffer, outputBuffer;
     inputBuffer.wrapChannelPointers (ChannelLayouts::stereo(), h, in, false);

@@ -18,12 +18,13 @@ inline V atan2Of (V y, V x) noexcept
     const auto smaller = select (yDominates, absX, absY);
     const auto larger = select (yDominates, absY, absX);
 
-    // Equal magnitudes (infinite ones too) are exactly pi/4; a larger one of 0 means 0/0.
-    const auto equal = equalTo (smaller, larger);
+    // Equal magnitudes (infinite ones too) are exactly pi/4, two zeros exactly 0.
+    const auto bothZero = equalTo (larger, set1 (0.0f));
+    const auto equal = andNot (bothZero, equalTo (smaller, larger));
     const auto aboveEighth = bitOr (greater (smaller, mul (larger, set1 (0.41421356237309503f))), equal);
     const auto numerator = select (aboveEighth, sub (smaller, larger), smaller);
     const auto denominator = select (aboveEighth, add (smaller, larger), larger);
-    const auto reduced = andNot (bitOr (equal, equalTo (larger, set1 (0.0f))), div (numerator, denominator));
+    const auto reduced = andNot (bitOr (equal, bothZero), div (numerator, denominator));
     const auto offset = bitAnd (aboveEighth, set1 (0.78539816339744831f));
 
     const auto z = mul (reduced, reduced);

@@ -1,7 +1,7 @@
 #include "kostrel/separation/BlockRingBuffer.h"
 
-#include "kostrel/framework/MultiChannelLayout.h"
 #include "kosf/VectorPrimitiveTable.h"
+#include "kostrel/framework/MultiChannelLayout.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,22 +14,21 @@ namespace kostrel
 
 namespace
 {
-    void copySamples (float* destination, const float* source, int numSamples) noexcept
-    {
-        if (numSamples > 0)
-            std::memcpy (destination, source, sizeof (float) * static_cast<std::size_t> (numSamples));
-    }
+void copySamples (float* destination, const float* source, int numSamples) noexcept
+{
+    if (numSamples > 0)
+        std::memcpy (destination, source, sizeof (float) * static_cast<std::size_t> (numSamples));
+}
 
-    bool overlap (const float* a, int sizeA, const float* b, int sizeB) noexcept
-    {
-        if (sizeA <= 0 || sizeB <= 0)
-            return false;
+bool overlap (const float* a, int sizeA, const float* b, int sizeB) noexcept
+{
+    if (sizeA <= 0 || sizeB <= 0)
+        return false;
 
-        const auto startA = reinterpret_cast<std::uintptr_t> (a);
-        const auto startB = reinterpret_cast<std::uintptr_t> (b);
-        return startA < startB + sizeof (float) * static_cast<std::size_t> (sizeB)
-               && startB < startA + sizeof (float) * static_cast<std::size_t> (sizeA);
-    }
+    const auto startA = reinterpret_cast<std::uintptr_t> (a);
+    const auto startB = reinterpret_cast<std::uintptr_t> (b);
+    return startA < startB + sizeof (float) * static_cast<std::size_t> (sizeB) && startB < startA + sizeof (float) * static_cast<std::size_t> (sizeA);
+}
 } // namespace
 
 BlockRingBuffer::BlockRingBuffer() = default;
@@ -167,7 +166,7 @@ void BlockRingBuffer::putAndGet (const Vector<float>& in, Vector<float>& out)
 
     const bool sameStorage = in.data == out.data && a == b;
 
-    if (! sameStorage && overlap (in.data, a, out.data, b))
+    if (!sameStorage && overlap (in.data, a, out.data, b))
         throw std::runtime_error ("Input and output blocks must be the same storage or must not overlap.");
 
     if (a <= 0 && b <= 0)

@@ -11,22 +11,21 @@ namespace kostrel
 
 namespace
 {
-    const OptionalParameter<int>& delayInSamplesParameter()
-    {
-        static const OptionalParameter<int> descriptor ("delayInSamples", 0, std::make_unique<IsGreaterThanOrEqual<int>> (0));
-        return descriptor;
-    }
+const OptionalParameter<int>& delayInSamplesParameter()
+{
+    static const OptionalParameter<int> descriptor ("delayInSamples", 0, std::make_unique<IsGreaterThanOrEqual<int>> (0));
+    return descriptor;
+}
 
-    bool overlapPartly (const Vector<float>& a, const Vector<float>& b) noexcept
-    {
-        if (a.size <= 0 || b.size <= 0 || (a.data == b.data && a.size == b.size))
-            return false;
+bool overlapPartly (const Vector<float>& a, const Vector<float>& b) noexcept
+{
+    if (a.size <= 0 || b.size <= 0 || (a.data == b.data && a.size == b.size))
+        return false;
 
-        const auto startA = reinterpret_cast<std::uintptr_t> (a.data);
-        const auto startB = reinterpret_cast<std::uintptr_t> (b.data);
-        return startA < startB + sizeof (float) * static_cast<std::size_t> (b.size)
-               && startB < startA + sizeof (float) * static_cast<std::size_t> (a.size);
-    }
+    const auto startA = reinterpret_cast<std::uintptr_t> (a.data);
+    const auto startB = reinterpret_cast<std::uintptr_t> (b.data);
+    return startA < startB + sizeof (float) * static_cast<std::size_t> (b.size) && startB < startA + sizeof (float) * static_cast<std::size_t> (a.size);
+}
 } // namespace
 
 Delay::Delay (std::string nameOfInstance)

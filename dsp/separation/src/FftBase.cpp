@@ -15,59 +15,59 @@ namespace kostrel
 
 namespace
 {
-    [[noreturn]] void refuse() { throw std::runtime_error ("Could not instantiate FFT!"); }
+[[noreturn]] void refuse() { throw std::runtime_error ("Could not instantiate FFT!"); }
 
-    CkosfFFT_If* createTransform (int blockSize, int zeroPadFactor, std::int32_t windowType)
+CkosfFFT_If* createTransform (int blockSize, int zeroPadFactor, std::int32_t windowType)
+{
+    // Sizes whose product does not fit are refused before the vector layer sees them.
+    if (std::int64_t (blockSize) * zeroPadFactor > std::numeric_limits<std::int32_t>::max())
+        refuse();
+
+    CkosfFFT_If* transform = nullptr;
+    const auto status = VectorPrimitiveTable.createFft (&transform, blockSize, zeroPadFactor, windowType);
+
+    if (status != kosfStatusOk || transform == nullptr)
     {
-        // Sizes whose product does not fit are refused before the vector layer sees them.
-        if (std::int64_t (blockSize) * zeroPadFactor > std::numeric_limits<std::int32_t>::max())
-            refuse();
+        if (transform != nullptr)
+            VectorPrimitiveTable.destroyFft (&transform);
 
-        CkosfFFT_If* transform = nullptr;
-        const auto status = VectorPrimitiveTable.createFft (&transform, blockSize, zeroPadFactor, windowType);
-
-        if (status != kosfStatusOk || transform == nullptr)
-        {
-            if (transform != nullptr)
-                VectorPrimitiveTable.destroyFft (&transform);
-
-            refuse();
-        }
-
-        return transform;
+        refuse();
     }
 
-    bool isConstant (const Vector<float>& coefficients) noexcept
-    {
-        for (int i = 1; i < coefficients.size; ++i)
-            if (coefficients.data[i] != coefficients.data[0])
-                return false;
+    return transform;
+}
 
-        return coefficients.size > 0;
+bool isConstant (const Vector<float>& coefficients) noexcept
+{
+    for (int i = 1; i < coefficients.size; ++i)
+        if (coefficients.data[i] != coefficients.data[0])
+            return false;
+
+    return coefficients.size > 0;
+}
+
+float scaleFor (FftNormalizationMethod::Enum method, const Vector<float>& window, int blockSize, int zeroPadFactor)
+{
+    if (method == FftNormalizationMethod::Amplitude)
+    {
+        float sum = 0.0f;
+
+        for (int i = 0; i < window.size; ++i)
+            sum += window.data[i];
+
+        return 2.0f / sum;
     }
 
-    float scaleFor (FftNormalizationMethod::Enum method, const Vector<float>& window, int blockSize, int zeroPadFactor)
+    if (method == FftNormalizationMethod::Energy)
     {
-        if (method == FftNormalizationMethod::Amplitude)
-        {
-            float sum = 0.0f;
-
-            for (int i = 0; i < window.size; ++i)
-                sum += window.data[i];
-
-            return 2.0f / sum;
-        }
-
-        if (method == FftNormalizationMethod::Energy)
-        {
-            float rms = 0.0f;
-            VectorPrimitiveTable.rms (window.data, &rms, window.size);
-            const float sumOfSquares = rms * rms * static_cast<float> (window.size);
-            return 2.0f / std::sqrt (sumOfSquares * (static_cast<float> (blockSize) * static_cast<float> (zeroPadFactor)));
-        }
-
-        return 1.0f;
+        float rms = 0.0f;
+        VectorPrimitiveTable.rms (window.data, &rms, window.size);
+        const float sumOfSquares = rms * rms * static_cast<float> (window.size);
+        return 2.0f / std::sqrt (sumOfSquares * (static_cast<float> (blockSize) * static_cast<float> (zeroPadFactor)));
     }
+
+    return 1.0f;
+}
 } // namespace
 
 FftBase::FftBase (int blockSize, int zeroPadFactor, WindowFunction windowFunctionToUse, FftNormalizationMethod::Enum method)
@@ -119,29 +119,29 @@ int FftBase::getNumBins() const noexcept { return fft->fftSize % 2 == 0 ? fft->f
 //==============================================================================
 namespace FftParameters
 {
-    const Parameter<int>& blockSize()
-    {
-        static const Parameter<int> descriptor ("blockSize", descriptors::greaterThanZero());
-        return descriptor;
-    }
+const Parameter<int>& blockSize()
+{
+    static const Parameter<int> descriptor ("blockSize", descriptors::greaterThanZero());
+    return descriptor;
+}
 
-    const OptionalParameter<int>& zeroPadFactor()
-    {
-        static const OptionalParameter<int> descriptor ("zeroPadFactor", 1, descriptors::greaterThanZero());
-        return descriptor;
-    }
+const OptionalParameter<int>& zeroPadFactor()
+{
+    static const OptionalParameter<int> descriptor ("zeroPadFactor", 1, descriptors::greaterThanZero());
+    return descriptor;
+}
 
-    const Parameter<WindowFunction>& analysisWindow()
-    {
-        static const Parameter<WindowFunction> descriptor ("analysisWindow", descriptors::notTheNullWindow());
-        return descriptor;
-    }
+const Parameter<WindowFunction>& analysisWindow()
+{
+    static const Parameter<WindowFunction> descriptor ("analysisWindow", descriptors::notTheNullWindow());
+    return descriptor;
+}
 
-    const OptionalParameter<FftNormalizationMethod::Enum>& normalizationMethod()
-    {
-        static const OptionalParameter<FftNormalizationMethod::Enum> descriptor ("normalizationMethod", FftNormalizationMethod::None);
-        return descriptor;
-    }
+const OptionalParameter<FftNormalizationMethod::Enum>& normalizationMethod()
+{
+    static const OptionalParameter<FftNormalizationMethod::Enum> descriptor ("normalizationMethod", FftNormalizationMethod::None);
+    return descriptor;
+}
 } // namespace FftParameters
 
 } // namespace kostrel

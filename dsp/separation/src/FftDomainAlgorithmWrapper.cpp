@@ -10,19 +10,19 @@ namespace kostrel
 
 namespace
 {
-    const Parameter<ChannelLayoutRef>& layoutParameter()
-    {
-        static const ChannelLayoutParameter descriptor;
-        return descriptor;
-    }
+const Parameter<ChannelLayoutRef>& layoutParameter()
+{
+    static const ChannelLayoutParameter descriptor;
+    return descriptor;
+}
 
-    /** Sizes a spectrum buffer for what a per-channel transform produces or takes. */
-    template <typename Spec>
-    void allocateFor (MultiChannel<ComplexVector>& spectra, const Spec& spec)
-    {
-        spectra.setLayout (spec.getLayout());
-        spectra.allocate (spec.numElements);
-    }
+/** Sizes a spectrum buffer for what a per-channel transform produces or takes. */
+template <typename Spec>
+void allocateFor (MultiChannel<ComplexVector>& spectra, const Spec& spec)
+{
+    spectra.setLayout (spec.getLayout());
+    spectra.allocate (spec.numElements);
+}
 } // namespace
 
 FftDomainAlgorithmWrapper::FftDomainAlgorithmWrapper (std::string nameOfInstance)

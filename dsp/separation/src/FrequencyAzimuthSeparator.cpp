@@ -1,10 +1,10 @@
 #include "kostrel/separation/FrequencyAzimuthSeparator.h"
 
-#include "Descriptors.h"
 #include "BinKernels.h"
+#include "Descriptors.h"
 
-#include "kostrel/framework/MultiChannelLayout.h"
 #include "kosf/VectorPrimitiveTable.h"
+#include "kostrel/framework/MultiChannelLayout.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -14,79 +14,79 @@ namespace kostrel
 
 namespace
 {
-    using Rectangle = StereoSeparationIf::FrequencyAzimuthRectangle;
-    using PointInfoPointer = const StereoSeparationIf::PointInfoList*;
+using Rectangle = StereoSeparationIf::FrequencyAzimuthRectangle;
+using PointInfoPointer = const StereoSeparationIf::PointInfoList*;
 
-    const Parameter<ChannelLayoutRef>& layoutParameter()
-    {
-        static const Parameter<ChannelLayoutRef> descriptor (
-            "channelLayout", std::make_unique<IsEqualTo<ChannelLayoutRef>> (ChannelLayoutRef (ChannelLayouts::stereo())));
-        return descriptor;
-    }
+const Parameter<ChannelLayoutRef>& layoutParameter()
+{
+    static const Parameter<ChannelLayoutRef> descriptor (
+        "channelLayout", std::make_unique<IsEqualTo<ChannelLayoutRef>> (ChannelLayoutRef (ChannelLayouts::stereo())));
+    return descriptor;
+}
 
-    const Parameter<float>& sampleRateParameter()
-    {
-        static const Parameter<float> descriptor ("sampleRate", std::make_unique<IsGreaterThan<float>> (0.0f));
-        return descriptor;
-    }
+const Parameter<float>& sampleRateParameter()
+{
+    static const Parameter<float> descriptor ("sampleRate", std::make_unique<IsGreaterThan<float>> (0.0f));
+    return descriptor;
+}
 
-    const Parameter<int>& fftLengthParameter()
-    {
-        static const Parameter<int> descriptor ("fftLength", descriptors::greaterThanZero());
-        return descriptor;
-    }
+const Parameter<int>& fftLengthParameter()
+{
+    static const Parameter<int> descriptor ("fftLength", descriptors::greaterThanZero());
+    return descriptor;
+}
 
-    const Parameter<Rectangle>& selectionParameter()
-    {
-        static const Parameter<Rectangle> descriptor ("selection");
-        return descriptor;
-    }
+const Parameter<Rectangle>& selectionParameter()
+{
+    static const Parameter<Rectangle> descriptor ("selection");
+    return descriptor;
+}
 
-    const Parameter<bool>& invertedParameter()
-    {
-        static const Parameter<bool> descriptor ("selectionShouldBeInverted");
-        return descriptor;
-    }
+const Parameter<bool>& invertedParameter()
+{
+    static const Parameter<bool> descriptor ("selectionShouldBeInverted");
+    return descriptor;
+}
 
-    const Parameter<float>& attenuationParameter()
-    {
-        static const Parameter<float> descriptor ("attenuationInDb");
-        return descriptor;
-    }
+const Parameter<float>& attenuationParameter()
+{
+    static const Parameter<float> descriptor ("attenuationInDb");
+    return descriptor;
+}
 
-    const Parameter<float>& transitionLengthParameter()
-    {
-        static const Parameter<float> descriptor ("transitionLength");
-        return descriptor;
-    }
+const Parameter<float>& transitionLengthParameter()
+{
+    static const Parameter<float> descriptor ("transitionLength");
+    return descriptor;
+}
 
-    const Parameter<PointInfoPointer>& pointInfosOutput()
-    {
-        static const Parameter<PointInfoPointer> descriptor ("frequencyAndAzimuthPointInfos");
-        return descriptor;
-    }
+const Parameter<PointInfoPointer>& pointInfosOutput()
+{
+    static const Parameter<PointInfoPointer> descriptor ("frequencyAndAzimuthPointInfos");
+    return descriptor;
+}
 
-    Vector<float> zeroedVector (int size)
-    {
-        return size >= 1 ? Vector<float> (size) : Vector<float>();
-    }
+Vector<float> zeroedVector (int size)
+{
+    return size >= 1 ? Vector<float> (size) : Vector<float>();
+}
 
-    void zero (Vector<float>& vector) noexcept
-    {
-        VectorPrimitiveTable.zero (vector.data, vector.size);
-    }
+void zero (Vector<float>& vector) noexcept
+{
+    VectorPrimitiveTable.zero (vector.data, vector.size);
+}
 
-    bool isWithin (const std::pair<float, float>& range, float x) noexcept
-    {
-        return range.first <= x && x < range.second;
-    }
+bool isWithin (const std::pair<float, float>& range, float x) noexcept
+{
+    return range.first <= x && x < range.second;
+}
 } // namespace
 
 FrequencyAzimuthSeparator::FrequencyAzimuthSeparator (std::string nameOfInstance)
     : Algorithm ("FrequencyAzimuthSeparator", std::move (nameOfInstance))
 {
-    addChild (&azimuthEstimator, LinkOptions { false, false });
-    addChild (&amplitudeEstimator, LinkOptions { false, false });
+    addChild (&azimuthEstimator, LinkOptions{false, false});
+    addChild (&amplitudeEstimator, LinkOptions{false, false});
 
     declareParameter (layoutParameter());
     declareParameter (sampleRateParameter());
@@ -104,7 +104,7 @@ FrequencyAzimuthSeparator::~FrequencyAzimuthSeparator() = default;
 ParameterMap FrequencyAzimuthSeparator::amplitudeEstimatorParameters (const ParameterMap& parameters) const
 {
     const int fftLength = fftLengthParameter().get (parameters, this);
-    return { { "magnitudeVectorLength", any (fftLength / 2 + 1) } };
+    return {{"magnitudeVectorLength", any (fftLength / 2 + 1)}};
 }
 
 Result FrequencyAzimuthSeparator::checkChildParameters (const ParameterMap& parameters, AlgorithmBase& child) const
@@ -113,7 +113,7 @@ Result FrequencyAzimuthSeparator::checkChildParameters (const ParameterMap& para
         return Algorithm::checkChildParameters (parameters, child);
 
     // A missing or refused "fftLength" is reported by this separator's own check.
-    if (! fftLengthParameter().check (parameters, this).isOk())
+    if (!fftLengthParameter().check (parameters, this).isOk())
         return Result (true);
 
     return child.checkPrepare (amplitudeEstimatorParameters (parameters));
@@ -151,7 +151,7 @@ void FrequencyAzimuthSeparator::prepareImpl (const ParameterMap& parameters)
 
     VectorPrimitiveTable.multiplyScalar (binFrequencies.data, newSampleRate / static_cast<float> (fftLength), newNumBins);
 
-    pointInfos.assign (static_cast<std::size_t> (newNumBins), StereoSeparationIf::FrequencyAzimuthPointInfo {});
+    pointInfos.assign (static_cast<std::size_t> (newNumBins), StereoSeparationIf::FrequencyAzimuthPointInfo{});
     gains = zeroedVector (newNumBins);
 
     sampleRate = newSampleRate;
@@ -169,12 +169,12 @@ void FrequencyAzimuthSeparator::reset()
     zero (azimuths);
     zero (amplitudes);
     zero (gains);
-    analysedBins = { 0, 0 };
+    analysedBins = {0, 0};
     allBinsAnalysed = true;
 
-    frequencyRange = { 0.0f, std::max (sampleRate * 0.5f, 0.0f) };
+    frequencyRange = {0.0f, std::max (sampleRate * 0.5f, 0.0f)};
     inverted = false;
-    gainCurve = SelectionGainCurve ({ -1.0f, 1.0f }, 20.0f, 0.5f, false);
+    gainCurve = SelectionGainCurve ({-1.0f, 1.0f}, 20.0f, 0.5f, false);
 }
 
 void FrequencyAzimuthSeparator::resetImpl()
@@ -184,7 +184,7 @@ void FrequencyAzimuthSeparator::resetImpl()
     binFrequencies = Vector<float>();
     gains = Vector<float>();
     numBins = 0;
-    analysedBins = { 0, 0 };
+    analysedBins = {0, 0};
     allBinsAnalysed = true;
 
     squaredMagnitudes.setLayout (ChannelLayouts::empty());
@@ -210,14 +210,14 @@ void FrequencyAzimuthSeparator::applySelection (const Rectangle& selection)
     const float aR = selection.m_AzimuthRange.max;
 
     // Written so that a NaN bound fails the test too: it lies within no range.
-    if (! (fLo >= 0.0f) || ! (fHi <= sampleRate * 0.5f))
+    if (!(fLo >= 0.0f) || !(fHi <= sampleRate * 0.5f))
         throw std::invalid_argument ("m_FrequencyRange must lie entirely within [0, sampleRate/2]");
 
-    if (! (aL >= -1.0f) || ! (aR <= 1.0f))
+    if (!(aL >= -1.0f) || !(aR <= 1.0f))
         throw std::invalid_argument ("m_AzimuthRange must lie entirely within [-1, 1]");
 
-    gainCurve.setRange ({ aL, std::max (aL, aR) });
-    frequencyRange = { fLo, std::max (fLo, fHi) };
+    gainCurve.setRange ({aL, std::max (aL, aR)});
+    frequencyRange = {fLo, std::max (fLo, fHi)};
 }
 
 ResultWithFlag FrequencyAzimuthSeparator::setParameterImpl (const std::string& parameterName, const any& value)
@@ -245,7 +245,7 @@ any FrequencyAzimuthSeparator::computeAuxOutputImpl (const std::string& outputNa
     if (outputName != pointInfosOutput().getName())
         return {};
 
-    if (! allBinsAnalysed)
+    if (!allBinsAnalysed)
     {
         analyse (0, analysedBins.first);
         analyse (analysedBins.second, numBins);
@@ -259,9 +259,9 @@ any FrequencyAzimuthSeparator::computeAuxOutputImpl (const std::string& outputNa
     {
         const float frequency = binFrequencies.data[i];
         const float azimuth = azimuths.data[i];
-        pointInfos[static_cast<std::size_t> (i)] = { frequency, azimuth,
-                                                     isWithin (azimuthRange, azimuth) && isWithin (frequencyRange, frequency),
-                                                     amplitudes.data[i] };
+        pointInfos[static_cast<std::size_t> (i)] = {frequency, azimuth,
+                                                    isWithin (azimuthRange, azimuth) && isWithin (frequencyRange, frequency),
+                                                    amplitudes.data[i]};
     }
 
     return any (static_cast<PointInfoPointer> (&pointInfos));
@@ -273,9 +273,11 @@ std::pair<int, int> FrequencyAzimuthSeparator::selectedBins() const noexcept
     // The bin frequencies rise with the index, so the selected ones form one run.
     const auto* first = binFrequencies.data;
     const auto* last = first + numBins;
-    const auto* runStart = std::partition_point (first, last, [this] (float f) { return ! (f >= frequencyRange.first); });
-    const auto* runEnd = std::partition_point (runStart, last, [this] (float f) { return f < frequencyRange.second; });
-    return { static_cast<int> (runStart - first), static_cast<int> (runEnd - first) };
+    const auto* runStart = std::partition_point (first, last, [this] (float f)
+                                                 { return !(f >= frequencyRange.first); });
+    const auto* runEnd = std::partition_point (runStart, last, [this] (float f)
+                                               { return f < frequencyRange.second; });
+    return {static_cast<int> (runStart - first), static_cast<int> (runEnd - first)};
 }
 
 void FrequencyAzimuthSeparator::analyse (int fromBin, int toBin) noexcept

@@ -12,23 +12,23 @@ namespace kostrel
 
 namespace
 {
-    const Parameter<int>& blockSizeParameter()
-    {
-        static const Parameter<int> descriptor ("blockSize", descriptors::greaterThanZero());
-        return descriptor;
-    }
+const Parameter<int>& blockSizeParameter()
+{
+    static const Parameter<int> descriptor ("blockSize", descriptors::greaterThanZero());
+    return descriptor;
+}
 
-    const Parameter<int>& hopSizeParameter()
-    {
-        static const Parameter<int> descriptor ("hopSize", descriptors::greaterThanZero());
-        return descriptor;
-    }
+const Parameter<int>& hopSizeParameter()
+{
+    static const Parameter<int> descriptor ("hopSize", descriptors::greaterThanZero());
+    return descriptor;
+}
 
-    void copySamples (float* destination, const float* source, int numSamples) noexcept
-    {
-        if (numSamples > 0)
-            std::memcpy (destination, source, sizeof (float) * static_cast<std::size_t> (numSamples));
-    }
+void copySamples (float* destination, const float* source, int numSamples) noexcept
+{
+    if (numSamples > 0)
+        std::memcpy (destination, source, sizeof (float) * static_cast<std::size_t> (numSamples));
+}
 } // namespace
 
 Hopping::Hopping (std::string nameOfInstance)
@@ -118,14 +118,14 @@ void Hopping::processWindowed (const Vector<float>& input, Vector<float>& output
 {
     const auto check = checkProcessArguments (input, output);
 
-    if (! check.isOk())
+    if (!check.isOk())
         throw AlgorithmExceptions::CannotProcess (this, check.toString());
 
     if (frame.size > 0)
     {
         takeHop (input);
 
-        const int n = std::min ({ output.size, frame.size, window.size });
+        const int n = std::min ({output.size, frame.size, window.size});
         const int firstPart = std::min (n, frame.size - frameStart);
         const float* oldest = frame.data + frameStart;
         const float* coefficients = window.data;

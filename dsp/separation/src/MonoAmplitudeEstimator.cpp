@@ -1,7 +1,7 @@
 #include "kostrel/separation/MonoAmplitudeEstimator.h"
 
-#include "Descriptors.h"
 #include "BinKernels.h"
+#include "Descriptors.h"
 
 #include "kosf/VectorPrimitiveTable.h"
 
@@ -12,11 +12,11 @@ namespace kostrel
 
 namespace
 {
-    const Parameter<int>& magnitudeVectorLengthParameter()
-    {
-        static const Parameter<int> descriptor ("magnitudeVectorLength", descriptors::greaterThanZero());
-        return descriptor;
-    }
+const Parameter<int>& magnitudeVectorLengthParameter()
+{
+    static const Parameter<int> descriptor ("magnitudeVectorLength", descriptors::greaterThanZero());
+    return descriptor;
+}
 } // namespace
 
 MonoAmplitudeEstimator::MonoAmplitudeEstimator (std::string nameOfInstance)

@@ -13,51 +13,51 @@ namespace kostrel
 
 namespace
 {
-    const Parameter<ChannelLayoutRef>& layoutParameter()
-    {
-        static const Parameter<ChannelLayoutRef> descriptor ("channelLayout", descriptors::layoutWithChannels());
-        return descriptor;
-    }
+const Parameter<ChannelLayoutRef>& layoutParameter()
+{
+    static const Parameter<ChannelLayoutRef> descriptor ("channelLayout", descriptors::layoutWithChannels());
+    return descriptor;
+}
 
-    const Parameter<int>& blockSizeParameter()
-    {
-        static const Parameter<int> descriptor ("fixedOrMaxInputAndOutputBlockSize", descriptors::greaterThanZero());
-        return descriptor;
-    }
+const Parameter<int>& blockSizeParameter()
+{
+    static const Parameter<int> descriptor ("fixedOrMaxInputAndOutputBlockSize", descriptors::greaterThanZero());
+    return descriptor;
+}
 
-    const OptionalParameter<bool>& fixedBlockSizeParameter()
-    {
-        static const OptionalParameter<bool> descriptor ("expectFixedBlockSize", false);
-        return descriptor;
-    }
+const OptionalParameter<bool>& fixedBlockSizeParameter()
+{
+    static const OptionalParameter<bool> descriptor ("expectFixedBlockSize", false);
+    return descriptor;
+}
 
-    std::optional<int> fixedCountOf (const NumElementsSpecification& spec)
-    {
-        if (spec.isFixed())
-            return spec.getFixedSize();
+std::optional<int> fixedCountOf (const NumElementsSpecification& spec)
+{
+    if (spec.isFixed())
+        return spec.getFixedSize();
 
-        return std::nullopt;
-    }
+    return std::nullopt;
+}
 
-    template <typename Spec>
-    std::optional<int> channelCountRequiredBy (const Spec& spec)
-    {
-        if (spec.numChannels.isFixed())
-            return spec.numChannels.getFixedSize();
+template <typename Spec>
+std::optional<int> channelCountRequiredBy (const Spec& spec)
+{
+    if (spec.numChannels.isFixed())
+        return spec.numChannels.getFixedSize();
 
-        if (spec.channelLayout != nullptr)
-            return spec.channelLayout->getNumChannels();
+    if (spec.channelLayout != nullptr)
+        return spec.channelLayout->getNumChannels();
 
-        return std::nullopt;
-    }
+    return std::nullopt;
+}
 
-    int ringLength (std::int64_t numSamples, const AlgorithmBase* thrower)
-    {
-        if (numSamples >= std::numeric_limits<int>::max())
-            throw AlgorithmExceptions::CannotPrepare (thrower, "the block sizes are too large");
+int ringLength (std::int64_t numSamples, const AlgorithmBase* thrower)
+{
+    if (numSamples >= std::numeric_limits<int>::max())
+        throw AlgorithmExceptions::CannotPrepare (thrower, "the block sizes are too large");
 
-        return static_cast<int> (numSamples);
-    }
+    return static_cast<int> (numSamples);
+}
 } // namespace
 
 PushWrapper::PushWrapper (std::string nameOfInstance)
@@ -77,10 +77,10 @@ PushWrapper::~PushWrapper()
 
 int PushWrapper::bufferLatencyFor (std::optional<int> wrappedBlock, std::optional<int> hostBlock) noexcept
 {
-    if (! wrappedBlock.has_value() || *wrappedBlock <= 0)
+    if (!wrappedBlock.has_value() || *wrappedBlock <= 0)
         return 0;
 
-    if (! hostBlock.has_value() || *hostBlock <= 0)
+    if (!hostBlock.has_value() || *hostBlock <= 0)
         return *wrappedBlock;
 
     // The largest (k * H) mod B over all k; computed without forming H * B.
@@ -108,7 +108,7 @@ void PushWrapper::prepareImpl (const ParameterMap& parameters)
     const auto wrappedInput = getAlgorithm()->inputSpecification();
     const auto wrappedOutput = getAlgorithm()->outputSpecification();
 
-    if (! wrappedInput.numElements.checkCompatible (wrappedOutput.numElements).isOk())
+    if (!wrappedInput.numElements.checkCompatible (wrappedOutput.numElements).isOk())
         throw AlgorithmExceptions::CannotPrepare (this, "The wrapped algorithm must have equal input and output block sizes, or at least one must be optional");
 
     const int numChannels = layout.getNumChannels();
@@ -157,7 +157,7 @@ void PushWrapper::prepareImpl (const ParameterMap& parameters)
 
 void PushWrapper::reset()
 {
-    if (! wrappedBlockSize.has_value())
+    if (!wrappedBlockSize.has_value())
         return;
 
     inputRing.resetLatency (0);
@@ -222,8 +222,7 @@ Result PushWrapper::checkProcessArguments (const Buffer& input, const Buffer& ou
         const auto wrappedInput = fixedCountOf (wrapped->inputSpecification().numElements);
         const auto wrappedOutput = fixedCountOf (wrapped->outputSpecification().numElements);
 
-        if ((wrappedInput.has_value() && wrappedInput != wrappedBlockSize)
-            || (wrappedOutput.has_value() && wrappedOutput != wrappedBlockSize))
+        if ((wrappedInput.has_value() && wrappedInput != wrappedBlockSize) || (wrappedOutput.has_value() && wrappedOutput != wrappedBlockSize))
             result.addError ("required input or output block size of the wrapped algorithm has changed");
     }
     catch (const std::exception& e)
@@ -246,7 +245,7 @@ void PushWrapper::processImpl (const Buffer& input, Buffer& output)
 
     auto* wrapped = getAlgorithm();
 
-    if (! wrappedBlockSize.has_value())
+    if (!wrappedBlockSize.has_value())
     {
         wrapped->process (input, output);
         return;

@@ -12,37 +12,37 @@ namespace kostrel
 
 namespace
 {
-    constexpr float pi = 3.1415927f;
-    constexpr float halfPi = 1.5707964f;
+constexpr float pi = 3.1415927f;
+constexpr float halfPi = 1.5707964f;
 
-    bool contains (const SelectionGainCurve::Range& range, float x) noexcept
-    {
-        return range.first <= x && x < range.second;
-    }
+bool contains (const SelectionGainCurve::Range& range, float x) noexcept
+{
+    return range.first <= x && x < range.second;
+}
 
-    float phaseIn (const SelectionGainCurve::Range& band, float x) noexcept
-    {
-        return (x - band.first) / std::fabs (band.second - band.first) * pi - halfPi;
-    }
+float phaseIn (const SelectionGainCurve::Range& band, float x) noexcept
+{
+    return (x - band.first) / std::fabs (band.second - band.first) * pi - halfPi;
+}
 
-    // NaN and infinite settings would turn the curve into NaN for every bin they touch, and
-    // so the audio; they are refused like negative ones.
-    bool isAcceptable (float value) noexcept
-    {
-        return std::isfinite (value) && value >= 0.0f;
-    }
+// NaN and infinite settings would turn the curve into NaN for every bin they touch, and
+// so the audio; they are refused like negative ones.
+bool isAcceptable (float value) noexcept
+{
+    return std::isfinite (value) && value >= 0.0f;
+}
 
-    void requireAttenuation (float fAttenuationInDb)
-    {
-        if (! isAcceptable (fAttenuationInDb))
-            throw std::invalid_argument ("fAttenuationInDb must be greater or equal than 0");
-    }
+void requireAttenuation (float fAttenuationInDb)
+{
+    if (!isAcceptable (fAttenuationInDb))
+        throw std::invalid_argument ("fAttenuationInDb must be greater or equal than 0");
+}
 
-    void requireTransitionLength (float fTransitionLength)
-    {
-        if (! isAcceptable (fTransitionLength))
-            throw std::invalid_argument ("fTransitionLength must be greater or equal than 0");
-    }
+void requireTransitionLength (float fTransitionLength)
+{
+    if (!isAcceptable (fTransitionLength))
+        throw std::invalid_argument ("fTransitionLength must be greater or equal than 0");
+}
 } // namespace
 
 SelectionGainCurve::SelectionGainCurve()
@@ -84,8 +84,8 @@ void SelectionGainCurve::setTransitionLength (float fTransitionLength)
 void SelectionGainCurve::deriveBands() noexcept
 {
     const float t = transitionLength;
-    lowerBand = { range.first - t, std::max (range.first, range.first - t) };
-    upperBand = { range.second, std::max (range.second + t, range.second) };
+    lowerBand = {range.first - t, std::max (range.first, range.first - t)};
+    upperBand = {range.second, std::max (range.second + t, range.second)};
 }
 
 float SelectionGainCurve::getGainInDb (float x) const noexcept
@@ -98,7 +98,7 @@ float SelectionGainCurve::getGainInDb (float x) const noexcept
     if (contains (lowerBand, x))
         return (a * std::sin (phaseIn (lowerBand, x)) - a) * 0.5f;
 
-    if (! contains (upperBand, x))
+    if (!contains (upperBand, x))
         return -a;
 
     return (-a * std::sin (phaseIn (upperBand, x)) - a) * 0.5f;

@@ -13,11 +13,11 @@ namespace kostrel
 
 namespace
 {
-    const Parameter<float>& sampleRateParameter()
-    {
-        static const Parameter<float> descriptor ("sampleRate");
-        return descriptor;
-    }
+const Parameter<float>& sampleRateParameter()
+{
+    static const Parameter<float> descriptor ("sampleRate");
+    return descriptor;
+}
 } // namespace
 
 StereoSeparationAlgorithm::StereoSeparationAlgorithm()

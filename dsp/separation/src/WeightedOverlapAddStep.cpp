@@ -11,34 +11,34 @@ namespace kostrel
 
 namespace
 {
-    const Parameter<int>& blockSizeParameter()
-    {
-        static const Parameter<int> descriptor ("blockSize", descriptors::greaterThanZero());
-        return descriptor;
-    }
+const Parameter<int>& blockSizeParameter()
+{
+    static const Parameter<int> descriptor ("blockSize", descriptors::greaterThanZero());
+    return descriptor;
+}
 
-    const Parameter<int>& hopSizeParameter()
-    {
-        static const Parameter<int> descriptor ("hopSize", descriptors::greaterThanZero());
-        return descriptor;
-    }
+const Parameter<int>& hopSizeParameter()
+{
+    static const Parameter<int> descriptor ("hopSize", descriptors::greaterThanZero());
+    return descriptor;
+}
 
-    const Parameter<WindowFunction>& analysisWindowParameter()
-    {
-        static const Parameter<WindowFunction> descriptor ("analysisWindow", descriptors::notTheNullWindow());
-        return descriptor;
-    }
+const Parameter<WindowFunction>& analysisWindowParameter()
+{
+    static const Parameter<WindowFunction> descriptor ("analysisWindow", descriptors::notTheNullWindow());
+    return descriptor;
+}
 
-    const Parameter<WindowFunction>& synthesisWindowParameter()
-    {
-        static const Parameter<WindowFunction> descriptor ("synthesisWindow", descriptors::notTheNullWindow());
-        return descriptor;
-    }
+const Parameter<WindowFunction>& synthesisWindowParameter()
+{
+    static const Parameter<WindowFunction> descriptor ("synthesisWindow", descriptors::notTheNullWindow());
+    return descriptor;
+}
 
-    Vector<float> zeroedVector (int size)
-    {
-        return size >= 1 ? Vector<float> (size) : Vector<float>();
-    }
+Vector<float> zeroedVector (int size)
+{
+    return size >= 1 ? Vector<float> (size) : Vector<float>();
+}
 } // namespace
 
 WeightedOverlapAddStep::WeightedOverlapAddStep (std::string nameOfInstance)
@@ -129,19 +129,17 @@ void WeightedOverlapAddStep::processImpl (const Vector<float>& input, Vector<flo
     float* out = output.data;
 
     forEachSegment (0, h, [&] (int offset, int from, int to)
-    {
+                    {
         for (int i = from; i < to; ++i)
         {
             out[i] = (ring[i + offset] + in[i] * window[i]) * scale[i];
             ring[i + offset] = 0.0f;
-        }
-    });
+        } });
 
     forEachSegment (h, blockSize, [&] (int offset, int from, int to)
-    {
+                    {
         for (int i = from; i < to; ++i)
-            ring[i + offset] += in[i] * window[i];
-    });
+            ring[i + offset] += in[i] * window[i]; });
 
     VectorPrimitiveTable.zero (output.data + h, output.size - h);
     accumulatorStart = blockSize > 0 ? (accumulatorStart + h) % blockSize : 0;

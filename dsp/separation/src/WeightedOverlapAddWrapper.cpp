@@ -16,64 +16,64 @@ namespace kostrel
 
 namespace
 {
-    const Parameter<ChannelLayoutRef>& layoutParameter()
+const Parameter<ChannelLayoutRef>& layoutParameter()
+{
+    static const Parameter<ChannelLayoutRef> descriptor ("channelLayout", descriptors::layoutWithChannels());
+    return descriptor;
+}
+
+const Parameter<int>& blockSizeParameter()
+{
+    static const Parameter<int> descriptor ("blockSize", descriptors::greaterThanZero());
+    return descriptor;
+}
+
+const Parameter<int>& hopSizeParameter()
+{
+    static const Parameter<int> descriptor ("hopSize", descriptors::greaterThanZero());
+    return descriptor;
+}
+
+const Parameter<WindowFunction>& analysisWindowParameter()
+{
+    static const Parameter<WindowFunction> descriptor ("analysisWindow", descriptors::notTheNullWindow());
+    return descriptor;
+}
+
+const Parameter<WindowFunction>& synthesisWindowParameter()
+{
+    static const Parameter<WindowFunction> descriptor ("synthesisWindow", descriptors::notTheNullWindow());
+    return descriptor;
+}
+
+/** One new channel algorithm per channel, handed over with ownership. */
+template <typename ChannelAlgorithm>
+void installPerChannel (MultiMonoAlgorithmWrapper<Vector<float>, Vector<float>>& wrapper, int numChannels)
+{
+    std::vector<std::unique_ptr<ChannelAlgorithm>> made;
+    std::vector<Algorithm<Vector<float>, Vector<float>>*> algorithms;
+
+    for (int i = 0; i < numChannels; ++i)
     {
-        static const Parameter<ChannelLayoutRef> descriptor ("channelLayout", descriptors::layoutWithChannels());
-        return descriptor;
+        made.push_back (std::make_unique<ChannelAlgorithm> (std::string()));
+        algorithms.push_back (made.back().get());
     }
 
-    const Parameter<int>& blockSizeParameter()
-    {
-        static const Parameter<int> descriptor ("blockSize", descriptors::greaterThanZero());
-        return descriptor;
-    }
+    wrapper.setAlgorithms (algorithms, true);
 
-    const Parameter<int>& hopSizeParameter()
-    {
-        static const Parameter<int> descriptor ("hopSize", descriptors::greaterThanZero());
-        return descriptor;
-    }
+    for (auto& algorithm : made)
+        algorithm.release();
+}
 
-    const Parameter<WindowFunction>& analysisWindowParameter()
-    {
-        static const Parameter<WindowFunction> descriptor ("analysisWindow", descriptors::notTheNullWindow());
-        return descriptor;
-    }
+/** Copies the entry the descriptor's scoped look-up finds to the plain name. */
+template <typename T>
+void copyAsPlain (ParameterMap& to, const ParameterMap& from, const TypedParameterBase<T>& descriptor, const AlgorithmBase& reader)
+{
+    const auto found = findTypedParameter<T> (from, descriptor.getName(), &reader);
 
-    const Parameter<WindowFunction>& synthesisWindowParameter()
-    {
-        static const Parameter<WindowFunction> descriptor ("synthesisWindow", descriptors::notTheNullWindow());
-        return descriptor;
-    }
-
-    /** One new channel algorithm per channel, handed over with ownership. */
-    template <typename ChannelAlgorithm>
-    void installPerChannel (MultiMonoAlgorithmWrapper<Vector<float>, Vector<float>>& wrapper, int numChannels)
-    {
-        std::vector<std::unique_ptr<ChannelAlgorithm>> made;
-        std::vector<Algorithm<Vector<float>, Vector<float>>*> algorithms;
-
-        for (int i = 0; i < numChannels; ++i)
-        {
-            made.push_back (std::make_unique<ChannelAlgorithm> (std::string()));
-            algorithms.push_back (made.back().get());
-        }
-
-        wrapper.setAlgorithms (algorithms, true);
-
-        for (auto& algorithm : made)
-            algorithm.release();
-    }
-
-    /** Copies the entry the descriptor's scoped look-up finds to the plain name. */
-    template <typename T>
-    void copyAsPlain (ParameterMap& to, const ParameterMap& from, const TypedParameterBase<T>& descriptor, const AlgorithmBase& reader)
-    {
-        const auto found = findTypedParameter<T> (from, descriptor.getName(), &reader);
-
-        if (found != from.end())
-            to[descriptor.getName()] = found->second;
-    }
+    if (found != from.end())
+        to[descriptor.getName()] = found->second;
+}
 } // namespace
 
 WeightedOverlapAddWrapper::WeightedOverlapAddWrapper (std::string nameOfInstance)

@@ -13,12 +13,12 @@ namespace kostrel
     "normalizationMethod". Any other value behaves as None. */
 namespace FftNormalizationMethod
 {
-    enum Enum
-    {
-        None = 0,      // window unscaled
-        Amplitude = 1, // 2 / sum of the window: a sinusoid on a bin shows its amplitude
-        Energy = 2     // 2 / sqrt (fftSize * sum of the squared window)
-    };
+enum Enum
+{
+    None = 0,      // window unscaled
+    Amplitude = 1, // 2 / sum of the window: a sinusoid on a bin shows its amplitude
+    Energy = 2     // 2 / sqrt (fftSize * sum of the squared window)
+};
 } // namespace FftNormalizationMethod
 
 /** A real FFT object of the vector layer with its normalised window and a packed-spectrum

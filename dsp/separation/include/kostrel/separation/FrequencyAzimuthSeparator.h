@@ -87,7 +87,7 @@ private:
     Vector<float> azimuths;
     MonoAmplitudeEstimator amplitudeEstimator;
     Vector<float> amplitudes;
-    std::pair<float, float> frequencyRange { 0.0f, 0.0f };
+    std::pair<float, float> frequencyRange{0.0f, 0.0f};
     bool inverted = false;
     Vector<float> binFrequencies;
     SelectionGainCurve gainCurve;
@@ -96,7 +96,7 @@ private:
 
     // The gains need the azimuths of the selected bins only; those of the other bins, and
     // the combined magnitudes, are analysed when the aux output asks for them.
-    std::pair<int, int> analysedBins { 0, 0 };
+    std::pair<int, int> analysedBins{0, 0};
     bool allBinsAnalysed = true;
 };
 

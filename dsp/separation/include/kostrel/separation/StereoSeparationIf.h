@@ -19,11 +19,10 @@ public:
 
         bool operator== (const FrequencyAzimuthRectangle& other) const noexcept
         {
-            return m_FrequencyRange.min == other.m_FrequencyRange.min && m_FrequencyRange.max == other.m_FrequencyRange.max
-                   && m_AzimuthRange.min == other.m_AzimuthRange.min && m_AzimuthRange.max == other.m_AzimuthRange.max;
+            return m_FrequencyRange.min == other.m_FrequencyRange.min && m_FrequencyRange.max == other.m_FrequencyRange.max && m_AzimuthRange.min == other.m_AzimuthRange.min && m_AzimuthRange.max == other.m_AzimuthRange.max;
         }
 
-        bool operator!= (const FrequencyAzimuthRectangle& other) const noexcept { return ! operator== (other); }
+        bool operator!= (const FrequencyAzimuthRectangle& other) const noexcept { return !operator== (other); }
     };
 
     /** One analysis point per FFT bin, in bin order (rising frequency). */

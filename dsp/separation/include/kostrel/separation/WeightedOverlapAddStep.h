@@ -42,7 +42,7 @@ protected:
 private:
     Vector<float> outputAccumulator; // a ring: the oldest sample at accumulatorStart
     int accumulatorStart = 0;
-    Vector<float> windowSums;        // per output sample of a hop, 1 / the sum of the window products over it
+    Vector<float> windowSums; // per output sample of a hop, 1 / the sum of the window products over it
     int hopSize = 0;
     Vector<float> windowProduct;
     Vector<float> synthesisWindow;
