@@ -290,13 +290,32 @@ std::vector<ParameterInfo> AlgorithmBase::getAuxOutputs() const
     return outputs;
 }
 
-ResultWithFlag AlgorithmBase::checkAuxOutputImpl (const std::string& outputName, const std::type_info* type) const
+const ParameterInfo* AlgorithmBase::findAuxOutput (const std::string& outputName, const std::type_info& type) const
 {
-    for (const auto& output : getAuxOutputs())
+    // Walks the outputs in the order of getAuxOutputs() without building that list: the
+    // audio thread asks for aux outputs and must not allocate.
+    for (const auto& output : auxOutputs)
+        if (output.getType() != nullptr && *output.getType() == type && output.getName() == outputName)
+            return &output;
+
+    for (const auto* child : children)
     {
-        if (output.getName() != outputName || type == nullptr || output.getType() == nullptr || *output.getType() != *type)
+        const auto* options = getLinkOptions (child);
+
+        if (options == nullptr || !options->forwardAuxOutputs)
             continue;
 
+        if (const auto* found = child->findAuxOutput (outputName, type))
+            return found;
+    }
+
+    return nullptr;
+}
+
+ResultWithFlag AlgorithmBase::checkAuxOutputImpl (const std::string& outputName, const std::type_info* type) const
+{
+    if (type != nullptr && findAuxOutput (outputName, *type) != nullptr)
+    {
         if (!prepared)
             return {Result (false, "was not prepared"), true};
 

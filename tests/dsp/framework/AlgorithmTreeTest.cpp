@@ -12,6 +12,9 @@ const Parameter<int> sampleRate ("sampleRate", std::make_unique<IsGreaterThan<in
 const Parameter<int> blockSize ("blockSize");
 const OptionalParameter<bool> invert ("invert", false);
 const Parameter<float> levelOutput ("level");
+const Parameter<int> levelAsCountOutput ("level");
+const Parameter<float> peakOutput ("peak");
+const Parameter<float> hiddenOutput ("hiddenLevel");
 
 std::string prepareErrorOf (AlgorithmBase& algorithm, const ParameterMap& map, bool reset = false)
 {
@@ -354,4 +357,64 @@ TEST (AlgorithmTree, AuxOutputsStopAtLinksThatDoNotForwardThem)
     EXPECT_EQ (root.checkAuxOutput ("level", &typeid (float)).result.toString(), "requested aux output is not supported");
     EXPECT_FALSE (root.computeAuxOutput ("level").hasValue());
     EXPECT_TRUE (hidden.computeAuxOutput ("level").hasValue());
+}
+
+TEST (AlgorithmTree, AuxOutputCheckAnswersExactlyForTheListedOutputs)
+{
+    // root -> middle -> deep, plus middle -> shielded (aux outputs not forwarded) and
+    // root -> side. "level" is declared twice with different types at different depths.
+    Probe root ("root"), middle ("middle"), deep ("deep"), shielded ("shielded"), side ("side");
+    root.addChild (&middle);
+    root.addChild (&side);
+    middle.addChild (&shielded, {true, false});
+    middle.addChild (&deep);
+    middle.declareAuxOutput (levelAsCountOutput);
+    deep.declareAuxOutput (levelOutput);
+    deep.declareAuxOutput (peakOutput);
+    shielded.declareAuxOutput (hiddenOutput);
+    side.declareAuxOutput (peakOutput);
+    root.prepare ({}, false);
+    Vector<float> in (4), out (4);
+    root.process (in, out);
+
+    struct Request
+    {
+        const char* name;
+        const std::type_info* type;
+        bool listed;
+    };
+
+    const Request requests[] = {
+        {"level", &typeid (int), true},
+        {"level", &typeid (float), true},
+        {"peak", &typeid (float), true},
+        {"peak", &typeid (int), false},
+        {"hiddenLevel", &typeid (float), false},
+        {"level", nullptr, false},
+        {"lev", &typeid (float), false},
+        {"", &typeid (float), false},
+    };
+
+    for (const auto& request : requests)
+    {
+        bool listed = false;
+
+        for (const auto& output : root.getAuxOutputs())
+            listed = listed || (output.getName() == request.name && request.type != nullptr && *output.getType() == *request.type);
+
+        ASSERT_EQ (listed, request.listed) << request.name;
+
+        // The answer comes from the root's own state, whoever declared the output.
+        const auto answer = root.checkAuxOutput (request.name, request.type);
+        EXPECT_EQ (answer.flag, request.listed) << request.name;
+        EXPECT_EQ (answer.result.isOk(), request.listed) << request.name;
+        EXPECT_EQ (answer.result.toString(), request.listed ? "" : "requested aux output is not supported") << request.name;
+    }
+
+    // The shielded child still answers for itself; the root's answers follow the root's state.
+    EXPECT_TRUE (shielded.checkAuxOutput ("hiddenLevel", &typeid (float)).flag);
+    EXPECT_EQ (shielded.checkAuxOutput ("hiddenLevel", &typeid (float)).result.toString(), "process() was not called yet");
+    root.release();
+    root.prepare ({}, false);
+    EXPECT_EQ (root.checkAuxOutput ("peak", &typeid (float)).result.toString(), "process() was not called yet");
 }

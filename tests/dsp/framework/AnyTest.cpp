@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 using kostrel::any;
 
@@ -21,7 +24,10 @@ struct Rectangle
     }
 };
 
-/** A value whose copy can be made to fail, to see what an assignment leaves behind. */
+/** A value whose copy can be made to fail, to see what an assignment leaves behind.
+    With a move that cannot throw it is small enough to be kept inside the any; without,
+    it goes to the heap. */
+template <bool nothrowMove>
 struct FragileCopy
 {
     static inline bool failNextCopy = false;
@@ -41,10 +47,63 @@ struct FragileCopy
         }
     }
 
+    FragileCopy (FragileCopy&& other) noexcept (nothrowMove)
+        : value (other.value)
+    {
+    }
+
     bool operator== (const FragileCopy& other) const { return value == other.value; }
 
     int value;
 };
+
+/** A value that counts its live instances, in a small and a large size, to see that every
+    copy made is destroyed exactly once whichever storage holds it. */
+template <std::size_t numDoubles>
+struct Counted
+{
+    static inline int live = 0;
+
+    explicit Counted (double v) noexcept
+    {
+        payload.fill (v);
+        ++live;
+    }
+    Counted (const Counted& other) noexcept
+        : payload (other.payload)
+    {
+        ++live;
+    }
+    ~Counted() { --live; }
+    Counted& operator= (const Counted&) = default;
+
+    bool operator== (const Counted& other) const { return payload == other.payload; }
+    double first() const { return payload[0]; }
+
+    std::array<double, numDoubles> payload;
+};
+
+using SmallCounted = Counted<1>;
+using LargeCounted = Counted<32>;
+static_assert (any::isStoredInline<SmallCounted> && !any::isStoredInline<LargeCounted>,
+               "the tests below need one value of each storage");
+static_assert (any::isStoredInline<FragileCopy<true>> && !any::isStoredInline<FragileCopy<false>>,
+               "the tests below need one value of each storage");
+
+/** What a test any holds, as text: "-" when empty. */
+std::string contentOf (const any& value)
+{
+    if (!value.hasValue())
+        return "-";
+    if (const auto* small = value.getIf<SmallCounted>())
+        return "small " + std::to_string ((int) small->first());
+    if (const auto* large = value.getIf<LargeCounted>())
+        return "large " + std::to_string ((int) large->first());
+    if (const auto* number = value.getIf<int>())
+        return "int " + std::to_string (*number);
+
+    return "?";
+}
 } // namespace
 
 TEST (Any, TypedReadNeedsExactlyTheHeldType)
@@ -127,20 +186,101 @@ TEST (Any, SelfAssignmentKeepsTheValue)
     EXPECT_EQ (value.get<Rectangle>().azimuthMax, 4.0f);
 }
 
-TEST (Any, AssignmentWhoseCloneThrowsKeepsTheOldValue)
+template <typename Fragile>
+void checkAssignmentWhoseCloneThrowsKeepsTheOldValue()
 {
-    any target (FragileCopy (1));
-    const any source (FragileCopy (2));
+    any target (Fragile (1));
+    const any source (Fragile (2));
 
-    FragileCopy::failNextCopy = true;
+    Fragile::failNextCopy = true;
     EXPECT_THROW (target = source, std::runtime_error);
 
     ASSERT_TRUE (target.hasValue());
-    EXPECT_EQ (target.get<FragileCopy>().value, 1);
+    EXPECT_EQ (target.template get<Fragile>().value, 1);
 
-    FragileCopy::failNextCopy = true;
-    EXPECT_THROW (target = FragileCopy (3), std::runtime_error);
-    EXPECT_EQ (target.get<FragileCopy>().value, 1);
+    Fragile::failNextCopy = true;
+    EXPECT_THROW (target = Fragile (3), std::runtime_error);
+    EXPECT_EQ (target.template get<Fragile>().value, 1);
+
+    Fragile::failNextCopy = true;
+    EXPECT_THROW (any copy (source), std::runtime_error);
+    EXPECT_EQ (source.template get<Fragile>().value, 2);
+}
+
+TEST (Any, AssignmentWhoseCloneThrowsKeepsTheOldValue)
+{
+    checkAssignmentWhoseCloneThrowsKeepsTheOldValue<FragileCopy<false>>();
+    checkAssignmentWhoseCloneThrowsKeepsTheOldValue<FragileCopy<true>>();
+}
+
+TEST (Any, ValuesSurviveMovesAndSwapsBetweenBothStorages)
+{
+    {
+        const std::function<any()> makers[] = {
+            []
+            { return any(); },
+            []
+            { return any (SmallCounted (1.0)); },
+            []
+            { return any (LargeCounted (2.0)); },
+            []
+            { return any (3); },
+            []
+            { return any (SmallCounted (4.0)); },
+            []
+            { return any (LargeCounted (5.0)); },
+        };
+
+        for (const auto& makeFirst : makers)
+        {
+            for (const auto& makeSecond : makers)
+            {
+                const auto firstText = contentOf (makeFirst());
+                const auto secondText = contentOf (makeSecond());
+                const auto context = firstText + " / " + secondText;
+
+                auto a = makeFirst(), b = makeSecond();
+                a.swap (b);
+                EXPECT_EQ (contentOf (a), secondText) << context;
+                EXPECT_EQ (contentOf (b), firstText) << context;
+
+                a.swap (a);
+                EXPECT_EQ (contentOf (a), secondText) << context;
+
+                // A move leaves the source empty.
+                any moved (std::move (a));
+                EXPECT_EQ (contentOf (moved), secondText) << context;
+                EXPECT_FALSE (a.hasValue()) << context;
+
+                b = std::move (moved);
+                EXPECT_EQ (contentOf (b), secondText) << context;
+                EXPECT_FALSE (moved.hasValue()) << context;
+
+                auto& alias = b;
+                b = std::move (alias);
+                EXPECT_EQ (contentOf (b), secondText) << context;
+
+                // A copy is equal and independent.
+                a = makeFirst();
+                b = a;
+                EXPECT_TRUE (a == b) << context;
+                EXPECT_EQ (contentOf (b), firstText) << context;
+
+                if (b.getIf<SmallCounted>() != nullptr)
+                {
+                    b.get<SmallCounted>().payload[0] = 9.0;
+                    EXPECT_EQ (contentOf (a), firstText) << context;
+                    EXPECT_FALSE (a == b) << context;
+                }
+
+                b.reset (std::make_unique<any::TypedValue<int>> (7));
+                EXPECT_EQ (contentOf (b), "int 7") << context;
+            }
+        }
+    }
+
+    EXPECT_EQ (SmallCounted::live, 0);
+    EXPECT_EQ (LargeCounted::live, 0);
 }
 
 TEST (Any, ErrorTypesReportTheDefaultText)

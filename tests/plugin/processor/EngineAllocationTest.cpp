@@ -12,10 +12,8 @@ namespace
 using namespace test;
 
 // Blocks of every length, automation of every parameter and display publications on the
-// audio thread. A block that does not publish allocates nothing. A publication copies the
-// points into storage reused from the last one; what it still allocates is the
-// framework's answer to the aux-output query (its list of aux outputs and the holder of
-// the returned pointer), a few hundred bytes, never a copy of the points.
+// audio thread: no block allocates, including those that ask the separator for its points
+// and publish them.
 TEST (EngineAllocation, ProcessingAllocatesNothing)
 {
     Processor processor;
@@ -53,7 +51,7 @@ TEST (EngineAllocation, ProcessingAllocatesNothing)
     ASSERT_GT (pointCount, 1000u);
 
     const int lengths[] = {256, 1, 37, 1024, 0, 255, 512};
-    size_t publications = 0, largestPublication = 0;
+    size_t publications = 0;
     const auto start = juce::Time::getMillisecondCounterHiRes();
 
     for (int i = 0; juce::Time::getMillisecondCounterHiRes() - start < 300.0; ++i)
@@ -75,21 +73,16 @@ TEST (EngineAllocation, ProcessingAllocatesNothing)
             bytes = counter.getBytes();
         }
 
-        if (publishedLevel() != levelBefore)
-        {
-            ++publications;
-            largestPublication = std::max (largestPublication, bytes);
-        }
-        else
-        {
-            ASSERT_EQ (allocations, 0u) << "block " << i << ": " << bytes << " bytes";
-        }
+        const auto published = publishedLevel() != levelBefore;
+        publications += published ? 1 : 0;
+
+        ASSERT_EQ (allocations, 0u) << "block " << i << (published ? " (publishing)" : "") << ": " << bytes << " bytes";
 
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
     }
 
+    // Publishing blocks were among those counted.
     EXPECT_GE (publications, 2u);
-    EXPECT_LT (largestPublication, pointCount * sizeof (DisplayPoint) / 8);
 }
 } // namespace
 } // namespace kostrel::TOVA

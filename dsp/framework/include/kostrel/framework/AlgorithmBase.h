@@ -170,6 +170,9 @@ protected:
 private:
     void releaseChildrenPreparedSince (const std::vector<AlgorithmBase*>& preparedBefore);
 
+    /** The first entry of getAuxOutputs() with that name and type, or nullptr. */
+    const ParameterInfo* findAuxOutput (const std::string& outputName, const std::type_info& type) const;
+
     std::string name;
     std::string instanceName;
     std::map<const AlgorithmBase*, LinkOptions> linkOptions;

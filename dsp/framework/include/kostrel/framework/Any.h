@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <type_traits>
 #include <typeinfo>
@@ -96,6 +98,11 @@ private:
     read succeeds only for exactly the held type (no conversions), and two holders
     compare equal only when they hold the same type and equal values, so the held
     type must provide operator==.
+
+    A small value (one whose holder fits into inlineCapacity bytes and whose move
+    constructor cannot throw) is kept inside the `any` itself, so making, copying,
+    moving and assigning it allocates nothing; the audio path relies on that when it
+    passes run-time parameters and reads aux outputs. Larger values live on the heap.
 */
 class any
 {
@@ -137,6 +144,12 @@ public:
         {
         }
 
+        explicit TypedValue (T&& v) noexcept (std::is_nothrow_move_constructible_v<T>)
+            : Value (typeid (T))
+            , value (std::move (v))
+        {
+        }
+
         Value* clone() const override { return new TypedValue (value); }
 
         bool equals (const Value& other) const override
@@ -150,22 +163,49 @@ public:
         T value;
     };
 
-    any() noexcept = default;
+    /** Bytes available inside an `any` for a holder kept without allocating. */
+    static constexpr std::size_t inlineCapacity = 6 * sizeof (void*);
+
+    /** True when a T is kept inside the `any` rather than on the heap. Swapping and moving
+        relocate an inline value, so its move constructor must not throw. */
+    template <typename T>
+    static constexpr bool isStoredInline = sizeof (TypedValue<T>) <= inlineCapacity
+                                           && alignof (TypedValue<T>) <= alignof (std::max_align_t) && std::is_nothrow_move_constructible_v<T>;
+
+    any() noexcept {}
 
     template <typename T, typename = std::enable_if_t<!std::is_same_v<std::decay_t<T>, any>>>
     any (const T& v)
-        : holder (new TypedValue<std::decay_t<T>> (v))
     {
+        using Held = std::decay_t<T>;
+
+        if constexpr (isStoredInline<Held>)
+        {
+            holder = new (storage) TypedValue<Held> (v);
+            inlineOps = &InlineOperations<Held>::table;
+        }
+        else
+        {
+            holder = new TypedValue<Held> (v);
+        }
     }
 
     any (const any& other)
-        : holder (other.holder != nullptr ? other.holder->clone() : nullptr)
     {
+        if (other.inlineOps != nullptr)
+        {
+            holder = other.inlineOps->copy (*other.holder, storage);
+            inlineOps = other.inlineOps;
+        }
+        else if (other.holder != nullptr)
+        {
+            holder = other.holder->clone();
+        }
     }
-    any (any&& other) noexcept
-        : holder (std::move (other.holder))
-    {
-    }
+
+    any (any&& other) noexcept { takeFrom (other); }
+
+    ~any() { destroyHolder(); }
 
     /** The new value is cloned before the old one goes, so self-assignment and a
         clone that throws leave this value intact. */
@@ -191,10 +231,22 @@ public:
         return *this;
     }
 
-    /** Takes ownership of a holder made elsewhere, replacing the current one. */
-    void reset (std::unique_ptr<Value> newHolder) noexcept { holder = std::move (newHolder); }
+    /** Takes ownership of a holder made elsewhere (on the heap), replacing the current one. */
+    void reset (std::unique_ptr<Value> newHolder) noexcept
+    {
+        destroyHolder();
+        holder = newHolder.release();
+    }
 
-    void swap (any& other) noexcept { holder.swap (other.holder); }
+    void swap (any& other) noexcept
+    {
+        if (this == &other)
+            return;
+
+        any taken (std::move (other));
+        other.takeFrom (*this);
+        takeFrom (taken);
+    }
 
     bool hasValue() const noexcept { return holder != nullptr; }
 
@@ -239,7 +291,55 @@ public:
     bool operator!= (const any& other) const { return !operator== (other); }
 
 private:
-    std::unique_ptr<Value> holder;
+    /** How a holder kept in the storage of an `any` is copied and moved to another one. */
+    struct InlineOperationTable
+    {
+        Value* (*copy) (const Value& source, void* target);
+        Value* (*relocate) (Value& source, void* target) noexcept;
+    };
+
+    template <typename T>
+    struct InlineOperations
+    {
+        static Value* copy (const Value& source, void* target)
+        {
+            return new (target) TypedValue<T> (static_cast<const TypedValue<T>&> (source).value);
+        }
+
+        static Value* relocate (Value& source, void* target) noexcept
+        {
+            auto& typed = static_cast<TypedValue<T>&> (source);
+            auto* moved = new (target) TypedValue<T> (std::move (typed.value));
+            typed.~TypedValue();
+            return moved;
+        }
+
+        static constexpr InlineOperationTable table{&copy, &relocate};
+    };
+
+    /** Moves the other's holder into this empty `any`, leaving the other one empty. */
+    void takeFrom (any& other) noexcept
+    {
+        inlineOps = other.inlineOps;
+        holder = inlineOps != nullptr ? inlineOps->relocate (*other.holder, storage) : other.holder;
+        other.holder = nullptr;
+        other.inlineOps = nullptr;
+    }
+
+    void destroyHolder() noexcept
+    {
+        if (inlineOps != nullptr)
+            holder->~Value();
+        else
+            delete holder;
+
+        holder = nullptr;
+        inlineOps = nullptr;
+    }
+
+    alignas (std::max_align_t) unsigned char storage[inlineCapacity];
+    Value* holder = nullptr;
+    const InlineOperationTable* inlineOps = nullptr; // null for an empty or heap holder
 };
 
 /** A non-owning reference that can travel as a value, e.g. a channel layout inside
