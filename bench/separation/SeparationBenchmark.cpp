@@ -149,8 +149,6 @@ void bareStftHop (benchmark::State& state)
         benchmark::DoNotOptimize (out[0][0]);
     }
 
-    state.counters["hop_us"] = benchmark::Counter (static_cast<double> (state.iterations()) * 1.0e-6,
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 /** Runs the separation for one hop at a time, with a selection in the middle of the plane. */
@@ -182,8 +180,6 @@ void separationChainHop (benchmark::State& state)
         benchmark::DoNotOptimize (out[0][0]);
     }
 
-    state.counters["hop_us"] = benchmark::Counter (static_cast<double> (state.iterations()) * 1.0e-6,
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <complex>
+#include <limits>
 
 using namespace kostrel;
 using Rectangle = StereoSeparationIf::FrequencyAzimuthRectangle;
@@ -311,4 +312,34 @@ TEST (StereoSeparationAlgorithm, RefusesBlocksThatAreNotOneStereoHop)
 
     EXPECT_THROW (separation.process (stereoView.at (0, 1024), otherStereo.at (0, 1024)), AlgorithmExceptions::CannotProcess);
     EXPECT_THROW (separation.process (monoView.at (0, 2048), otherStereo.at (0, 2048)), AlgorithmExceptions::CannotProcess);
+}
+
+TEST (StereoSeparationAlgorithm, GarbageInputPassesWithoutLeavingTraces)
+{
+    // NaN and infinities spoil the frames they fall into, and no more: once they have left
+    // the framing, the output is the separation of the clean signal again.
+    WetChain chain (48000.0f, 512);
+    chain.set ("selection", any (rectangle (200.0f, 5000.0f, -0.5f, 0.5f)));
+
+    const int total = 16 * 4096;
+    std::vector<std::vector<float>> input { septest::whiteNoise (total, 3), septest::whiteNoise (total, 4) };
+
+    for (size_t i = 100; i < 120; ++i)
+    {
+        input[0][i] = std::numeric_limits<float>::quiet_NaN();
+        input[1][i] = i % 2 == 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    }
+
+    input[0][5000] = std::numeric_limits<float>::max();
+    input[1][5001] = std::numeric_limits<float>::denorm_min();
+
+    const auto output = chain.run (input, { 512, 1, 300, 0 });
+    const size_t clean = size_t (chain.adapter.getLatency()) + 5001 + 2 * 4096;
+
+    for (size_t c = 0; c < 2; ++c)
+        for (size_t t = clean; t < size_t (total); ++t)
+        {
+            ASSERT_TRUE (std::isfinite (output[c][t])) << "channel " << c << ", sample " << t;
+            ASSERT_LT (std::abs (output[c][t]), 4.0f) << "channel " << c << ", sample " << t;
+        }
 }

@@ -28,14 +28,16 @@ namespace kostrel
       leave [-1, 1]; a reversed pair becomes an empty range at its first value.
     - "selectionShouldBeInverted" (bool), "attenuationInDb" (float >= 0),
       "transitionLength" (float >= 0).
-    A value of the wrong type throws kostrel::bad_any_cast.
+    A value of the wrong type throws kostrel::bad_any_cast; NaN bounds, attenuations and
+    transition lengths are refused like values out of range.
 
     Aux output "frequencyAndAzimuthPointInfos" (const StereoSeparationIf::PointInfoList*):
     one point per bin of the last frame; the list stays valid and unchanged until the next
     process, prepare, reset or release of this separator.
 
-    The azimuths and combined magnitudes are those of AzimuthEstimator and
-    MonoAmplitudeEstimator (the two children), computed for all bins in one pass; processing
+    The azimuths and combined magnitudes are those AzimuthEstimator and MonoAmplitudeEstimator
+    (the two children) give, computed in one pass: for the selected frequencies while
+    processing, for the other bins only when the aux output is asked for. Processing
     allocates nothing.
 */
 class FrequencyAzimuthSeparator : public Algorithm<MultiChannel<ComplexVector>, MultiChannel<ComplexVector>>

@@ -50,7 +50,8 @@ public:
     OutputSpecification maxOutputSpecification() const override;
     OutputSpecification outputSpecification() const override;
 
-    /** N/2 once prepared. */
+    /** N/2 once prepared; before the first preparation the framing has no channels yet and
+        this throws AlgorithmExceptions::InvalidState. */
     int getLatency() const override;
 
 protected:
