@@ -159,16 +159,17 @@ juce::String getUsage (const juce::File& defaultPluginBundle)
          << "Options:\n";
 
     for (const auto& range : rangeOptions)
-        text << "  " << juce::String (range.option).paddedRight (' ', 18) << range.parameterName << ", "
+        text << "  " << (juce::String (range.option) + (juce::String (range.unit) == "Hz" ? " HZ" : " A")).paddedRight (' ', 20)
+             << range.parameterName << ", "
              << describeRange (range) << "\n";
 
-    text << "  --invert          keep the complement of the selection (InvertSelection)\n"
-         << "  --bypass          switch the plug-in's Bypass on\n"
-         << "  --mute-residual   silence the InvOut output (the plug-in's residual mute)\n"
-         << "  --output-dir DIR  where the WAV files go (default: the current directory)\n"
-         << "  --plugin PATH     the TOVA.vst3 bundle to load\n"
-         << "                    (default: " << defaultPluginBundle.getFullPathName() << ")\n"
-         << "  -h, --help        this text\n";
+    text << "  --invert            keep the complement of the selection (InvertSelection)\n"
+         << "  --bypass            switch the plug-in's Bypass on\n"
+         << "  --mute-residual     silence the InvOut output (the plug-in's residual mute)\n"
+         << "  --output-dir DIR    where the WAV files go (default: the current directory)\n"
+         << "  --plugin PATH       the TOVA.vst3 bundle to load\n"
+         << "                      (default: " << defaultPluginBundle.getFullPathName() << ")\n"
+         << "  -h, --help          this text\n";
     return text;
 }
 } // namespace tova::render
