@@ -117,7 +117,7 @@ struct AzimuthKernel
 
 inline void azimuths (const float* left, const float* right, float* out, int count) noexcept
 {
-    forEach (out, right, left, count, AzimuthKernel {});
+    forEach (out, right, left, count, AzimuthKernel{});
 }
 
 struct AmplitudeKernel
@@ -127,7 +127,7 @@ struct AmplitudeKernel
 
 inline void amplitudes (const float* left, const float* right, float* out, int count) noexcept
 {
-    forEach (out, left, right, count, AmplitudeKernel {});
+    forEach (out, left, right, count, AmplitudeKernel{});
 }
 
 inline void squaredMagnitudes (const float* bins, float* squares, int numBins) noexcept

@@ -322,7 +322,7 @@ TEST (StereoSeparationAlgorithm, GarbageInputPassesWithoutLeavingTraces)
     chain.set ("selection", any (rectangle (200.0f, 5000.0f, -0.5f, 0.5f)));
 
     const int total = 16 * 4096;
-    std::vector<std::vector<float>> input { septest::whiteNoise (total, 3), septest::whiteNoise (total, 4) };
+    std::vector<std::vector<float>> input{septest::whiteNoise (total, 3), septest::whiteNoise (total, 4)};
 
     for (size_t i = 100; i < 120; ++i)
     {
@@ -333,7 +333,7 @@ TEST (StereoSeparationAlgorithm, GarbageInputPassesWithoutLeavingTraces)
     input[0][5000] = std::numeric_limits<float>::max();
     input[1][5001] = std::numeric_limits<float>::denorm_min();
 
-    const auto output = chain.run (input, { 512, 1, 300, 0 });
+    const auto output = chain.run (input, {512, 1, 300, 0});
     const size_t clean = size_t (chain.adapter.getLatency()) + 5001 + 2 * 4096;
 
     for (size_t c = 0; c < 2; ++c)
