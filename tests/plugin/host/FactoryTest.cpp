@@ -1,5 +1,5 @@
 // The module as the VST3 SDK sees it: entry points, the factory's vendor and its two
-// classes, byte for byte.
+// classes, their identifiers byte for byte.
 #include "HostedPlugin.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +17,18 @@ using Steinberg::IPluginFactory2;
 
 using ClassId = std::array<unsigned char, 16>;
 
+/*  The class identifiers are the words (0xABCDEF01, 0x9182FAEB, "Kvro", "Tova") for the
+    component and (0xABCDEF01, 0x1234ABCD, "Kvro", "Tova") for the controller. The SDK lays
+    the words out in COM order on Windows and as plain big-endian words elsewhere; either
+    way a host reads back the same words and the same identifier text.
+*/
+#if COM_COMPATIBLE
 constexpr ClassId componentId{0x01, 0xEF, 0xCD, 0xAB, 0x82, 0x91, 0xEB, 0xFA, 'K', 'v', 'r', 'o', 'T', 'o', 'v', 'a'};
 constexpr ClassId controllerId{0x01, 0xEF, 0xCD, 0xAB, 0x34, 0x12, 0xCD, 0xAB, 'K', 'v', 'r', 'o', 'T', 'o', 'v', 'a'};
+#else
+constexpr ClassId componentId{0xAB, 0xCD, 0xEF, 0x01, 0x91, 0x82, 0xFA, 0xEB, 'K', 'v', 'r', 'o', 'T', 'o', 'v', 'a'};
+constexpr ClassId controllerId{0xAB, 0xCD, 0xEF, 0x01, 0x12, 0x34, 0xAB, 0xCD, 'K', 'v', 'r', 'o', 'T', 'o', 'v', 'a'};
+#endif
 
 ClassId toClassId (const Steinberg::TUID tuid)
 {
@@ -94,14 +104,16 @@ struct ExpectedClass
 {
     const char* role;
     ClassId id;
+    Steinberg::uint32 words[4];
+    const char* text; ///< the identifier as the SDK writes it, the same on every platform
     const char* category;
 };
 
 TEST_F (VstModule, PublishesTheComponentAndTheControllerUnderTheirIdentifiers)
 {
     const ExpectedClass expected[] = {
-        {"component", componentId, "Audio Module Class"},
-        {"controller", controllerId, "Component Controller Class"},
+        {"component", componentId, {0xABCDEF01, 0x9182FAEB, 0x4B76726F, 0x546F7661}, "ABCDEF019182FAEB4B76726F546F7661", "Audio Module Class"},
+        {"controller", controllerId, {0xABCDEF01, 0x1234ABCD, 0x4B76726F, 0x546F7661}, "ABCDEF011234ABCD4B76726F546F7661", "Component Controller Class"},
     };
 
     ASSERT_EQ (factory->countClasses(), 2);
@@ -117,6 +129,17 @@ TEST_F (VstModule, PublishesTheComponentAndTheControllerUnderTheirIdentifiers)
         ASSERT_EQ (factory2->getClassInfo2 (index, &info), Steinberg::kResultOk);
 
         EXPECT_EQ (hex (toClassId (info.cid)), hex (expected[index].id));
+
+        const auto id = Steinberg::FUID::fromTUID (info.cid);
+        EXPECT_EQ (id.getLong1(), expected[index].words[0]);
+        EXPECT_EQ (id.getLong2(), expected[index].words[1]);
+        EXPECT_EQ (id.getLong3(), expected[index].words[2]);
+        EXPECT_EQ (id.getLong4(), expected[index].words[3]);
+
+        Steinberg::FUID::String text{};
+        id.toString (text);
+        EXPECT_STREQ (text, expected[index].text);
+
         EXPECT_STREQ (info.category, expected[index].category);
         EXPECT_STREQ (info.name, "TOVA");
         EXPECT_STREQ (info.subCategories, "Fx|Analyzer|EQ|Tools");
