@@ -10,11 +10,17 @@
 namespace
 {
 /** FFTW's planner keeps process-wide state and is not thread-safe: every plan creation
-    and destruction in the process goes through this one lock. Executing a plan needs none.
+    and destruction of ours goes through this one lock. Executing a plan needs none.
+
+    The host may load other code that plans with the same shared FFTW library on its own
+    threads, which our lock cannot see; FFTW is asked once to serialise its planner for
+    every caller in the process.
 */
 std::mutex& plannerMutex()
 {
     static std::mutex mutex;
+    static const bool plannerIsThreadSafe = [] { fftwf_make_planner_thread_safe(); return true; }();
+    (void) plannerIsThreadSafe;
     return mutex;
 }
 
