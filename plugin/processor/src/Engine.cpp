@@ -3,7 +3,6 @@
 #include "content/DynamicContentService.h"
 
 #include <cmath>
-#include <optional>
 
 namespace kostrel::TOVA
 {
@@ -22,13 +21,22 @@ class NonRealtimeCallbackLock
 {
 public:
     explicit NonRealtimeCallbackLock (const juce::AudioProcessor& processor)
+        : lock (processor.isNonRealtime() ? &processor.getCallbackLock() : nullptr)
     {
-        if (processor.isNonRealtime())
-            lock.emplace (processor.getCallbackLock());
+        if (lock != nullptr)
+            lock->enter();
+    }
+
+    ~NonRealtimeCallbackLock()
+    {
+        if (lock != nullptr)
+            lock->exit();
     }
 
 private:
-    std::optional<juce::ScopedLock> lock;
+    const juce::CriticalSection* const lock;
+
+    JUCE_DECLARE_NON_COPYABLE (NonRealtimeCallbackLock)
 };
 } // namespace
 
