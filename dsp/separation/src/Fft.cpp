@@ -10,10 +10,8 @@ namespace kostrel
 Fft::Fft (std::string nameOfInstance)
     : Algorithm ("Fft", std::move (nameOfInstance))
 {
-    declareParameter (FftParameters::blockSize());
-    declareParameter (FftParameters::zeroPadFactor());
-    declareParameter (FftParameters::analysisWindow());
-    declareParameter (FftParameters::normalizationMethod());
+    for (const ParameterBase& descriptor : FftParameters::declaredByBoth())
+        declareParameter (descriptor);
 }
 
 Fft::~Fft() = default;
@@ -51,13 +49,10 @@ WindowFunction Fft::getAnalysisWindowFunction() const
 
 void Fft::prepareImpl (const ParameterMap& parameters)
 {
-    const int blockSize = FftParameters::blockSize().get (parameters, this);
-    const int zeroPadFactor = FftParameters::zeroPadFactor().get (parameters, this);
-    const auto window = FftParameters::analysisWindow().get (parameters, this);
-    const auto method = FftParameters::normalizationMethod().get (parameters, this);
+    const auto settings = FftParameters::read (parameters, this);
 
     resetImpl();
-    impl = std::make_unique<Impl> (blockSize, zeroPadFactor, window, method);
+    impl = std::make_unique<Impl> (settings.blockSize, settings.zeroPadFactor, settings.window, settings.normalizationMethod);
 }
 
 void Fft::resetImpl()

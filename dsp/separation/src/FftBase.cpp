@@ -119,21 +119,9 @@ int FftBase::getNumBins() const noexcept { return fft->fftSize % 2 == 0 ? fft->f
 //==============================================================================
 namespace FftParameters
 {
-const Parameter<int>& blockSize()
-{
-    static const Parameter<int> descriptor ("blockSize", descriptors::greaterThanZero());
-    return descriptor;
-}
-
 const OptionalParameter<int>& zeroPadFactor()
 {
     static const OptionalParameter<int> descriptor ("zeroPadFactor", 1, descriptors::greaterThanZero());
-    return descriptor;
-}
-
-const Parameter<WindowFunction>& analysisWindow()
-{
-    static const Parameter<WindowFunction> descriptor ("analysisWindow", descriptors::notTheNullWindow());
     return descriptor;
 }
 
@@ -141,6 +129,21 @@ const OptionalParameter<FftNormalizationMethod::Enum>& normalizationMethod()
 {
     static const OptionalParameter<FftNormalizationMethod::Enum> descriptor ("normalizationMethod", FftNormalizationMethod::None);
     return descriptor;
+}
+
+std::array<std::reference_wrapper<const ParameterBase>, 4> declaredByBoth()
+{
+    return {descriptors::blockSize(), zeroPadFactor(), descriptors::analysisWindow(), normalizationMethod()};
+}
+
+Settings read (const ParameterMap& parameters, const AlgorithmBase* algorithm)
+{
+    Settings settings{};
+    settings.blockSize = descriptors::blockSize().get (parameters, algorithm);
+    settings.zeroPadFactor = zeroPadFactor().get (parameters, algorithm);
+    settings.window = descriptors::analysisWindow().get (parameters, algorithm);
+    settings.normalizationMethod = normalizationMethod().get (parameters, algorithm);
+    return settings;
 }
 } // namespace FftParameters
 

@@ -12,18 +12,6 @@ namespace kostrel
 
 namespace
 {
-const Parameter<int>& blockSizeParameter()
-{
-    static const Parameter<int> descriptor ("blockSize", descriptors::greaterThanZero());
-    return descriptor;
-}
-
-const Parameter<int>& hopSizeParameter()
-{
-    static const Parameter<int> descriptor ("hopSize", descriptors::greaterThanZero());
-    return descriptor;
-}
-
 void copySamples (float* destination, const float* source, int numSamples) noexcept
 {
     if (numSamples > 0)
@@ -34,8 +22,8 @@ void copySamples (float* destination, const float* source, int numSamples) noexc
 Hopping::Hopping (std::string nameOfInstance)
     : Algorithm ("Hopping", std::move (nameOfInstance))
 {
-    declareParameter (blockSizeParameter());
-    declareParameter (hopSizeParameter());
+    declareParameter (descriptors::blockSize());
+    declareParameter (descriptors::hopSize());
 }
 
 Hopping::~Hopping() = default;
@@ -57,8 +45,8 @@ int Hopping::getLatency() const
 
 void Hopping::prepareImpl (const ParameterMap& parameters)
 {
-    hopSize = hopSizeParameter().get (parameters, this);
-    const int blockSize = blockSizeParameter().get (parameters, this);
+    hopSize = descriptors::hopSize().get (parameters, this);
+    const int blockSize = descriptors::blockSize().get (parameters, this);
 
     frame = Vector<float>();
     frameStart = 0;

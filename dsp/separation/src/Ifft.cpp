@@ -12,10 +12,8 @@ namespace kostrel
 Ifft::Ifft (std::string nameOfInstance)
     : Algorithm ("Ifft", std::move (nameOfInstance))
 {
-    declareParameter (FftParameters::blockSize());
-    declareParameter (FftParameters::zeroPadFactor());
-    declareParameter (FftParameters::analysisWindow());
-    declareParameter (FftParameters::normalizationMethod());
+    for (const ParameterBase& descriptor : FftParameters::declaredByBoth())
+        declareParameter (descriptor);
 }
 
 Ifft::~Ifft() = default;
@@ -37,13 +35,10 @@ Result Ifft::checkProcessArguments (const ComplexVector& input, const Vector<flo
 
 void Ifft::prepareImpl (const ParameterMap& parameters)
 {
-    const int blockSize = FftParameters::blockSize().get (parameters, this);
-    const int zeroPadFactor = FftParameters::zeroPadFactor().get (parameters, this);
-    const auto window = FftParameters::analysisWindow().get (parameters, this);
-    const auto method = FftParameters::normalizationMethod().get (parameters, this);
+    const auto settings = FftParameters::read (parameters, this);
 
     resetImpl();
-    impl = std::make_unique<Impl> (blockSize, zeroPadFactor, window, method);
+    impl = std::make_unique<Impl> (settings.blockSize, settings.zeroPadFactor, settings.window, settings.normalizationMethod);
 }
 
 void Ifft::resetImpl()

@@ -13,12 +13,6 @@ namespace kostrel
 
 namespace
 {
-const Parameter<ChannelLayoutRef>& layoutParameter()
-{
-    static const Parameter<ChannelLayoutRef> descriptor ("channelLayout", descriptors::layoutWithChannels());
-    return descriptor;
-}
-
 const Parameter<int>& blockSizeParameter()
 {
     static const Parameter<int> descriptor ("fixedOrMaxInputAndOutputBlockSize", descriptors::greaterThanZero());
@@ -65,7 +59,7 @@ PushWrapper::PushWrapper (std::string nameOfInstance)
     , AlgorithmWrapper (static_cast<AlgorithmBase&> (*this))
     , channelLayout (&ChannelLayouts::empty())
 {
-    declareParameter (layoutParameter());
+    declareParameter (descriptors::channelLayoutWithChannels());
     declareParameter (blockSizeParameter());
     declareParameter (fixedBlockSizeParameter());
 }
@@ -100,7 +94,7 @@ Result PushWrapper::checkParameters (const ParameterMap& parameters) const
 
 void PushWrapper::prepareImpl (const ParameterMap& parameters)
 {
-    const auto& layout = layoutParameter().get (parameters, this).get();
+    const auto& layout = descriptors::channelLayoutWithChannels().get (parameters, this).get();
     const int maxBlockSize = blockSizeParameter().get (parameters, this);
     const bool expectFixed = fixedBlockSizeParameter().get (parameters, this);
 

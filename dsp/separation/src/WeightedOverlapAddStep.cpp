@@ -11,30 +11,6 @@ namespace kostrel
 
 namespace
 {
-const Parameter<int>& blockSizeParameter()
-{
-    static const Parameter<int> descriptor ("blockSize", descriptors::greaterThanZero());
-    return descriptor;
-}
-
-const Parameter<int>& hopSizeParameter()
-{
-    static const Parameter<int> descriptor ("hopSize", descriptors::greaterThanZero());
-    return descriptor;
-}
-
-const Parameter<WindowFunction>& analysisWindowParameter()
-{
-    static const Parameter<WindowFunction> descriptor ("analysisWindow", descriptors::notTheNullWindow());
-    return descriptor;
-}
-
-const Parameter<WindowFunction>& synthesisWindowParameter()
-{
-    static const Parameter<WindowFunction> descriptor ("synthesisWindow", descriptors::notTheNullWindow());
-    return descriptor;
-}
-
 Vector<float> zeroedVector (int size)
 {
     return size >= 1 ? Vector<float> (size) : Vector<float>();
@@ -44,10 +20,10 @@ Vector<float> zeroedVector (int size)
 WeightedOverlapAddStep::WeightedOverlapAddStep (std::string nameOfInstance)
     : Algorithm ("WeightedOverlapAddStep", std::move (nameOfInstance))
 {
-    declareParameter (blockSizeParameter());
-    declareParameter (hopSizeParameter());
-    declareParameter (analysisWindowParameter());
-    declareParameter (synthesisWindowParameter());
+    declareParameter (descriptors::blockSize());
+    declareParameter (descriptors::hopSize());
+    declareParameter (descriptors::analysisWindow());
+    declareParameter (descriptors::synthesisWindow());
 }
 
 WeightedOverlapAddStep::~WeightedOverlapAddStep() = default;
@@ -64,10 +40,10 @@ NumElementsSpecification WeightedOverlapAddStep::outputSpecification() const
 
 void WeightedOverlapAddStep::prepareImpl (const ParameterMap& parameters)
 {
-    const int blockSize = blockSizeParameter().get (parameters, this);
-    const int newHopSize = hopSizeParameter().get (parameters, this);
-    const auto analysis = analysisWindowParameter().get (parameters, this);
-    const auto synthesis = synthesisWindowParameter().get (parameters, this);
+    const int blockSize = descriptors::blockSize().get (parameters, this);
+    const int newHopSize = descriptors::hopSize().get (parameters, this);
+    const auto analysis = descriptors::analysisWindow().get (parameters, this);
+    const auto synthesis = descriptors::synthesisWindow().get (parameters, this);
 
     resetImpl();
 

@@ -16,36 +16,6 @@ namespace kostrel
 
 namespace
 {
-const Parameter<ChannelLayoutRef>& layoutParameter()
-{
-    static const Parameter<ChannelLayoutRef> descriptor ("channelLayout", descriptors::layoutWithChannels());
-    return descriptor;
-}
-
-const Parameter<int>& blockSizeParameter()
-{
-    static const Parameter<int> descriptor ("blockSize", descriptors::greaterThanZero());
-    return descriptor;
-}
-
-const Parameter<int>& hopSizeParameter()
-{
-    static const Parameter<int> descriptor ("hopSize", descriptors::greaterThanZero());
-    return descriptor;
-}
-
-const Parameter<WindowFunction>& analysisWindowParameter()
-{
-    static const Parameter<WindowFunction> descriptor ("analysisWindow", descriptors::notTheNullWindow());
-    return descriptor;
-}
-
-const Parameter<WindowFunction>& synthesisWindowParameter()
-{
-    static const Parameter<WindowFunction> descriptor ("synthesisWindow", descriptors::notTheNullWindow());
-    return descriptor;
-}
-
 /** One new channel algorithm per channel, handed over with ownership. */
 template <typename ChannelAlgorithm>
 void installPerChannel (MultiMonoAlgorithmWrapper<Vector<float>, Vector<float>>& wrapper, int numChannels)
@@ -88,11 +58,11 @@ WeightedOverlapAddWrapper::WeightedOverlapAddWrapper (std::string nameOfInstance
     addChild (&hopping);
     addChild (&overlapAdd);
 
-    declareParameter (layoutParameter());
-    declareParameter (blockSizeParameter());
-    declareParameter (hopSizeParameter());
-    declareParameter (analysisWindowParameter());
-    declareParameter (synthesisWindowParameter());
+    declareParameter (descriptors::channelLayoutWithChannels());
+    declareParameter (descriptors::blockSize());
+    declareParameter (descriptors::hopSize());
+    declareParameter (descriptors::analysisWindow());
+    declareParameter (descriptors::synthesisWindow());
 }
 
 WeightedOverlapAddWrapper::~WeightedOverlapAddWrapper()
@@ -105,11 +75,11 @@ ParameterMap WeightedOverlapAddWrapper::stepParameters (const ParameterMap& para
 {
     // Whatever is missing or of the wrong type is left for the step's own check to name.
     ParameterMap step;
-    copyAsPlain (step, parameters, layoutParameter(), *this);
-    copyAsPlain (step, parameters, blockSizeParameter(), *this);
-    copyAsPlain (step, parameters, hopSizeParameter(), *this);
-    copyAsPlain (step, parameters, analysisWindowParameter(), *this);
-    copyAsPlain (step, parameters, synthesisWindowParameter(), *this);
+    copyAsPlain (step, parameters, descriptors::channelLayoutWithChannels(), *this);
+    copyAsPlain (step, parameters, descriptors::blockSize(), *this);
+    copyAsPlain (step, parameters, descriptors::hopSize(), *this);
+    copyAsPlain (step, parameters, descriptors::analysisWindow(), *this);
+    copyAsPlain (step, parameters, descriptors::synthesisWindow(), *this);
     return step;
 }
 
@@ -136,14 +106,14 @@ void WeightedOverlapAddWrapper::prepareChild (const ParameterMap& parameters, Al
 {
     if (&child == &hopping)
     {
-        installPerChannel<Hopping> (hopping, layoutParameter().get (parameters, this).get().getNumChannels());
+        installPerChannel<Hopping> (hopping, descriptors::channelLayoutWithChannels().get (parameters, this).get().getNumChannels());
         hopping.prepare (parameters, true);
         return;
     }
 
     if (&child == &overlapAdd)
     {
-        installPerChannel<WeightedOverlapAddStep> (overlapAdd, layoutParameter().get (parameters, this).get().getNumChannels());
+        installPerChannel<WeightedOverlapAddStep> (overlapAdd, descriptors::channelLayoutWithChannels().get (parameters, this).get().getNumChannels());
         overlapAdd.prepare (stepParameters (parameters), true);
         return;
     }
@@ -153,9 +123,9 @@ void WeightedOverlapAddWrapper::prepareChild (const ParameterMap& parameters, Al
 
 void WeightedOverlapAddWrapper::prepareImpl (const ParameterMap& parameters)
 {
-    const auto& layout = layoutParameter().get (parameters, this).get();
-    const int blockSize = blockSizeParameter().get (parameters, this);
-    const auto window = analysisWindowParameter().get (parameters, this);
+    const auto& layout = descriptors::channelLayoutWithChannels().get (parameters, this).get();
+    const int blockSize = descriptors::blockSize().get (parameters, this);
+    const auto window = descriptors::analysisWindow().get (parameters, this);
 
     requireAlgorithm();
     const Specification<Buffer> own (layout, NumElementsSpecification::fixed (blockSize));
