@@ -121,10 +121,6 @@ void installAvxArithmetic (VectorPrimitiveSlots& table) noexcept
 
 std::int32_t setAvxVectorPrimitives()
 {
-    kosf::installGenericSlots (VectorPrimitiveTable);
-    kosf::installAvxArithmetic (VectorPrimitiveTable);
-    VectorPrimitiveTable.allocateFloats = kosf::allocateFloatsAligned32;
-    VectorPrimitiveTable.createFft = CkosfFFTAVX::createFft;
-    VectorPrimitiveTable.destroyFft = CkosfFFTAVX::destroyFft;
+    kosf::installSimdLevel<CkosfFFTAVX> (VectorPrimitiveTable, kosf::installAvxArithmetic, kosf::allocateFloatsAligned32);
     return 6;
 }

@@ -18,4 +18,19 @@ void installAvxArithmetic (VectorPrimitiveSlots& table) noexcept;
 float* allocateFloatsAligned8 (std::int32_t count);
 float* allocateFloatsAligned16 (std::int32_t count);
 float* allocateFloatsAligned32 (std::int32_t count);
+
+/** Fills the table for a SIMD level: the portable slots, then the level's element-wise
+    code, its storage alignment and its FFT class Fft.
+*/
+template <typename Fft>
+void installSimdLevel (VectorPrimitiveSlots& table,
+                       void (*installArithmetic) (VectorPrimitiveSlots&) noexcept,
+                       float* (*allocateFloats) (std::int32_t count)) noexcept
+{
+    installGenericSlots (table);
+    installArithmetic (table);
+    table.allocateFloats = allocateFloats;
+    table.createFft = Fft::createFft;
+    table.destroyFft = Fft::destroyFft;
+}
 } // namespace kosf

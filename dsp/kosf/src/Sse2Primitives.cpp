@@ -166,30 +166,18 @@ void installSse2Arithmetic (VectorPrimitiveSlots& table) noexcept
 
 std::int32_t setSse2VectorPrimitives()
 {
-    kosf::installGenericSlots (VectorPrimitiveTable);
-    kosf::installSse2Arithmetic (VectorPrimitiveTable);
-    VectorPrimitiveTable.allocateFloats = kosf::allocateFloatsAligned16;
-    VectorPrimitiveTable.createFft = CkosfFFTSSE2::createFft;
-    VectorPrimitiveTable.destroyFft = CkosfFFTSSE2::destroyFft;
+    kosf::installSimdLevel<CkosfFFTSSE2> (VectorPrimitiveTable, kosf::installSse2Arithmetic, kosf::allocateFloatsAligned16);
     return 3;
 }
 
 std::int32_t setSse3VectorPrimitives()
 {
-    kosf::installGenericSlots (VectorPrimitiveTable);
-    kosf::installSse2Arithmetic (VectorPrimitiveTable);
-    VectorPrimitiveTable.allocateFloats = kosf::allocateFloatsAligned16;
-    VectorPrimitiveTable.createFft = CkosfFFTSSE3::createFft;
-    VectorPrimitiveTable.destroyFft = CkosfFFTSSE3::destroyFft;
+    kosf::installSimdLevel<CkosfFFTSSE3> (VectorPrimitiveTable, kosf::installSse2Arithmetic, kosf::allocateFloatsAligned16);
     return 4;
 }
 
 std::int32_t setSse42VectorPrimitives()
 {
-    kosf::installGenericSlots (VectorPrimitiveTable);
-    kosf::installSse2Arithmetic (VectorPrimitiveTable);
-    VectorPrimitiveTable.allocateFloats = kosf::allocateFloatsAligned16;
-    VectorPrimitiveTable.createFft = CkosfFFTSSE4::createFft;
-    VectorPrimitiveTable.destroyFft = CkosfFFTSSE4::destroyFft;
+    kosf::installSimdLevel<CkosfFFTSSE4> (VectorPrimitiveTable, kosf::installSse2Arithmetic, kosf::allocateFloatsAligned16);
     return 5;
 }
