@@ -1,4 +1,5 @@
 #include "TestAlgorithms.h"
+#include "TestHelpers.h"
 
 #include "kostrel/framework/AlgorithmExceptions.h"
 #include "kostrel/framework/MultiChannelLayout.h"
@@ -20,23 +21,6 @@ struct Thing
 {
 };
 } // namespace elsewhere
-
-namespace
-{
-std::string textOf (const std::function<void()>& thrower)
-{
-    try
-    {
-        thrower();
-    }
-    catch (const Error& e)
-    {
-        return e.what();
-    }
-
-    return "<nothing thrown>";
-}
-} // namespace
 
 TEST (AlgorithmExceptions, TextComposition)
 {
@@ -105,7 +89,7 @@ TEST (AlgorithmExceptions, TextComposition)
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (textOf (c.thrower), c.expected);
+        EXPECT_EQ (textOf<Error> (c.thrower), c.expected);
 }
 
 TEST (AlgorithmExceptions, ReadableTypeNames)

@@ -1,4 +1,5 @@
 #include "TestAlgorithms.h"
+#include "TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -21,19 +22,6 @@ std::string processErrorOf (const std::function<void()>& f)
 
     return "<processed>";
 }
-
-struct Buffers
-{
-    Buffers (const MultiChannelLayout& layout, int length)
-    {
-        input.setLayout (layout);
-        input.allocate (NumElementsSpecification::fixed (length));
-        output.setLayout (layout);
-        output.allocate (NumElementsSpecification::fixed (length));
-    }
-
-    Samples input, output;
-};
 } // namespace
 
 TEST (Algorithm, AnAlgorithmThatOnlyProcessesAcceptsAnyBuffersOncePrepared)

@@ -1,6 +1,8 @@
 #include "kostrel/framework/MultiChannel.h"
 #include "kostrel/framework/AlgorithmExceptions.h"
 
+#include "TestHelpers.h"
+
 #include "kosf/VectorMemory.h"
 
 #include <gtest/gtest.h>
@@ -85,21 +87,6 @@ private:
 
     VectorMemoryHookSlots saved;
 };
-
-template <typename Exception>
-std::string textOf (const std::function<void()>& f)
-{
-    try
-    {
-        f();
-    }
-    catch (const Exception& e)
-    {
-        return e.what();
-    }
-
-    return "<nothing thrown>";
-}
 
 std::unique_ptr<Samples> makeSamples (const MultiChannelLayout& layout, int length, float value = 0.0f)
 {

@@ -1,4 +1,5 @@
 #include "TestAlgorithms.h"
+#include "TestHelpers.h"
 
 #include "kostrel/framework/MultiMonoAlgorithmWrapper.h"
 
@@ -10,44 +11,7 @@ using Wrapper = MultiMonoAlgorithmWrapper<Vector<float>, Vector<float>>;
 
 namespace
 {
-template <typename Exception>
-std::string textOf (const std::function<void()>& f)
-{
-    try
-    {
-        f();
-    }
-    catch (const Exception& e)
-    {
-        return e.what();
-    }
-
-    return "<nothing thrown>";
-}
-
 ParameterMap withLayout (const MultiChannelLayout& layout) { return {{"channelLayout", ChannelLayoutRef (layout)}}; }
-
-/** Input and output buffers of one layout and length; input channel c holds c + 1. */
-struct Buffers
-{
-    Buffers (const MultiChannelLayout& layout, int length)
-    {
-        input.setLayout (layout);
-        input.allocate (NumElementsSpecification::fixed (length));
-        output.setLayout (layout);
-        output.allocate (NumElementsSpecification::fixed (length));
-
-        for (int c = 0; c < input.getNumChannels(); ++c)
-        {
-            auto channel = input.channel (c);
-
-            for (int i = 0; i < channel.size; ++i)
-                channel.data[i] = static_cast<float> (c + 1);
-        }
-    }
-
-    Samples input, output;
-};
 
 bool isLive (const void* algorithm) { return liveAlgorithms().count (algorithm) == 1; }
 } // namespace

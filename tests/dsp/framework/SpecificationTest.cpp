@@ -1,6 +1,8 @@
 #include "kostrel/framework/Specification.h"
 #include "kostrel/framework/AlgorithmExceptions.h"
 
+#include "TestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -23,21 +25,6 @@ Range range (std::optional<int> minimum, std::optional<int> maximum)
         r.maximum = *maximum;
 
     return r;
-}
-
-template <typename Exception>
-std::string textOf (const std::function<void()>& f)
-{
-    try
-    {
-        f();
-    }
-    catch (const Exception& e)
-    {
-        return e.what();
-    }
-
-    return "<nothing thrown>";
 }
 
 /** A buffer of the given layout and length. */
