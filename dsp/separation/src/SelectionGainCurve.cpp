@@ -115,15 +115,32 @@ void SelectionGainCurve::getGains (const float* azimuths, float* gains, int numV
     // The two constant levels are exactly what getGain() gives; only the bands need the
     // polynomial sine and power. Multiplying by reciprocals instead of dividing moves a
     // result by at most one rounding.
+    const float lowerBandReciprocalWidth = 1.0f / std::fabs (lowerBand.second - lowerBand.first);
+    const float upperBandReciprocalWidth = 1.0f / std::fabs (upperBand.second - upperBand.first);
+
+    // A band narrower than 1 / FLT_MAX has no finite reciprocal width, and its start would
+    // come out as 0 * inf = NaN; such curves go the plain way. An empty band is never asked
+    // for its phase.
+    const auto lacksReciprocal = [] (const Range& band, float reciprocal)
+    { return band.first < band.second && !std::isfinite (reciprocal); };
+
+    if (lacksReciprocal (lowerBand, lowerBandReciprocalWidth) || lacksReciprocal (upperBand, upperBandReciprocalWidth))
+    {
+        for (int i = 0; i < numValues; ++i)
+            gains[i] = getGain (azimuths[i]);
+
+        return;
+    }
+
     binkernels::GainCurveShape shape;
     shape.rangeStart = range.first;
     shape.rangeEnd = range.second;
     shape.lowerBandStart = lowerBand.first;
     shape.lowerBandEnd = lowerBand.second;
-    shape.lowerBandReciprocalWidth = 1.0f / std::fabs (lowerBand.second - lowerBand.first);
+    shape.lowerBandReciprocalWidth = lowerBandReciprocalWidth;
     shape.upperBandStart = upperBand.first;
     shape.upperBandEnd = upperBand.second;
-    shape.upperBandReciprocalWidth = 1.0f / std::fabs (upperBand.second - upperBand.first);
+    shape.upperBandReciprocalWidth = upperBandReciprocalWidth;
     shape.attenuationInDb = attenuationInDb;
     shape.insideGain = std::pow (10.0f, 0.0f / 20.0f);
     shape.outsideGain = std::pow (10.0f, -attenuationInDb / 20.0f);

@@ -169,6 +169,9 @@ TEST (SelectionGainCurve, BatchGainsEqualSingleGainsWithinFloatRounding)
         {{-1.0f, 1.0f}, 30.0f, 0.25f, false},
         {{-0.3f, 0.2f}, 6.0f, 0.0f, true},
         {{0.5f, -0.5f}, 20.0f, 0.6f, false},
+        // A band narrower than the reciprocal of the largest float: its width has no finite
+        // reciprocal, and azimuth 0 sits right at its start.
+        {{1.0e-40f, 0.5f}, 30.0f, 1.0e-40f, false},
         {},
     };
 
@@ -182,6 +185,7 @@ TEST (SelectionGainCurve, BatchGainsEqualSingleGainsWithinFloatRounding)
     azimuths[0] = -0.75f;
     azimuths[1] = 0.5f;
     azimuths[2] = 0.75f;
+    azimuths[3] = 0.0f;
 
     for (const auto level : septest::kernelLevels())
         for (const auto& curve : curves)
