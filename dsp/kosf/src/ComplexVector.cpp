@@ -6,13 +6,16 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <utility>
 
 ComplexVector::ComplexVector (std::int32_t binCount)
 {
-    if (binCount < 0)
-        throw std::bad_alloc();
+    // Beyond half the int range the float count 2 * binCount would overflow; such a
+    // spectrum is as unobtainable as exhausted memory.
+    if (binCount < 0 || binCount > std::numeric_limits<std::int32_t>::max() / 2)
+        throwBadAllocation();
 
     if (binCount == 0)
         return;
@@ -20,7 +23,7 @@ ComplexVector::ComplexVector (std::int32_t binCount)
     auto* block = VectorPrimitiveTable.allocateFloats (2 * binCount);
 
     if (block == nullptr)
-        throw std::bad_alloc();
+        throwBadAllocation();
 
     VectorPrimitiveTable.zero (block, 2 * binCount);
     storage = block;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kosf/CkosfFFT.h"
+#include "kosf/VectorMemory.h"
 #include "kosf/VectorPrimitiveTable.h"
 
 #include <cstdint>
@@ -33,7 +34,7 @@ std::int32_t createFftOf (CkosfFFT_If** object, std::int32_t blockSize, std::int
     const auto fftSize = std::int64_t{blockSize} * zeroPad;
 
     if (fftSize > maxFftSize)
-        throw std::bad_alloc();
+        throwBadAllocation();
 
     Fft* fft = nullptr;
 

@@ -20,7 +20,7 @@ float* allocateFloatsWith (std::int32_t count, std::int32_t alignment)
 {
     // Sizes beyond 32-bit byte counts are as unobtainable as exhausted memory.
     if (count < 0 || count > 0x1fffffff)
-        throw std::bad_alloc();
+        throwBadAllocation();
 
     return static_cast<float*> (allocateAligned (count * static_cast<std::int32_t> (sizeof (float)), alignment));
 }

@@ -14,7 +14,7 @@ Vector<float>::Vector (std::int32_t numElements)
     auto* storage = VectorPrimitiveTable.allocateFloats (numElements);
 
     if (storage == nullptr)
-        throw std::bad_alloc();
+        throwBadAllocation();
 
     // Size is set only once the storage exists, so a failed allocation leaves an empty vector.
     ownsData = true;

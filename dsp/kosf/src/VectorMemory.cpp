@@ -50,6 +50,12 @@ void platformFree (void* block)
 {
     std::free (block);
 }
+
+class BadAllocation : public std::bad_alloc
+{
+public:
+    const char* what() const noexcept override { return "bad allocation"; }
+};
 } // namespace
 
 VectorMemoryHookSlots VectorMemoryHooks{platformAllocate, platformReallocate, platformFree};
@@ -59,9 +65,14 @@ void* allocateAligned (std::int32_t bytes, std::int32_t alignment)
     auto* block = VectorMemoryHooks.allocate (bytes, alignment);
 
     if (block == nullptr)
-        throw std::bad_alloc();
+        throwBadAllocation();
 
     return block;
+}
+
+void throwBadAllocation()
+{
+    throw BadAllocation();
 }
 
 void freeAligned (void* block) noexcept

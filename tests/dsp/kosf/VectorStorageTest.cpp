@@ -1,4 +1,5 @@
 #include "KosfTestSupport.h"
+#include "kosf/CkosfFFT.h"
 #include "kosf/ComplexVector.h"
 #include "kosf/Vector.h"
 #include "kosf/VectorMemory.h"
@@ -6,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -39,6 +42,57 @@ TEST (AlignedAllocation, ThrowsBadAllocWhenTheHookFails)
     hooks.failFrom (1);
     EXPECT_THROW (allocateAligned (64, 16), std::bad_alloc);
     EXPECT_EQ (hooks.frees(), 0);
+}
+
+TEST (AlignedAllocation, EveryRefusalOfTheVectorLayerReadsBadAllocation)
+{
+    struct Case
+    {
+        const char* what;
+        bool hookFails;
+        std::function<void()> action;
+    };
+
+    const Case cases[] = {
+        {"the hook fails", true, []
+         { allocateAligned (64, 16); }},
+        {"negative byte count", false, []
+         { allocateAligned (-1, 16); }},
+        {"vector storage", true, []
+         { Vector<float> vector (8); }},
+        {"vector object", true, []
+         { delete new Vector<float>(); }},
+        {"float count beyond 32-bit byte counts", false, []
+         { VectorPrimitiveTable.allocateFloats (0x20000000); }},
+        {"negative bin count", false, []
+         { ComplexVector spectrum (-1); }},
+        {"bin count whose floats overflow", false, []
+         { ComplexVector spectrum (std::numeric_limits<std::int32_t>::max()); }},
+        {"FFT size beyond 32-bit byte counts", false, []
+         {
+             CkosfFFT_If* fft = nullptr;
+             VectorPrimitiveTable.createFft (&fft, 1 << 28, 2, 0);
+         }},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        CountingHooks hooks;
+        hooks.failFrom (c.hookFails ? 1 : 0);
+
+        try
+        {
+            c.action();
+            ADD_FAILURE() << "nothing thrown";
+        }
+        catch (const std::bad_alloc& e)
+        {
+            EXPECT_STREQ (e.what(), "bad allocation");
+        }
+
+        EXPECT_EQ (hooks.liveBlocks(), 0);
+    }
 }
 
 TEST (AlignedAllocation, ThrowsBadAllocForANegativeSize)

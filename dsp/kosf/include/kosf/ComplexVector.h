@@ -31,8 +31,8 @@ public:
     ComplexVector() noexcept = default;
 
     /** numBins zeroed bins from VectorPrimitiveTable.allocateFloats; 0 allocates nothing.
-        Throws std::bad_alloc for a negative count or when memory runs out, leaving the
-        object empty.
+        Throws std::bad_alloc for a negative count, a count whose 2 * numBins floats the
+        32-bit counts cannot hold, or when memory runs out, leaving the object empty.
     */
     explicit ComplexVector (std::int32_t numBins);
 

@@ -29,3 +29,9 @@ void* allocateAligned (std::int32_t bytes, std::int32_t alignment);
 
 /** Releases a block from allocateAligned; null is accepted and ignored. */
 void freeAligned (void* block) noexcept;
+
+/** Throws the vector layer's allocation failure: a std::bad_alloc whose text reads
+    "bad allocation" whichever standard library the program is built with, so messages
+    that quote it read the same everywhere.
+*/
+[[noreturn]] void throwBadAllocation();
