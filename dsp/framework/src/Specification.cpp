@@ -23,15 +23,12 @@ Result Specification<MultiChannel<T>>::check (const MultiChannel<T>& buffer) con
     Result result (true);
     const auto& bufferLayout = buffer.getLayout();
 
-    if (numChannels.isFixed())
+    if (numChannels.isFixed() && numChannels.getFixedSize() != bufferLayout.getNumChannels())
     {
-        if (numChannels.getFixedSize() != bufferLayout.getNumChannels())
-        {
-            std::ostringstream text;
-            text << "actual number of channels: " << bufferLayout.getNumChannels()
-                 << "; specified number of channels: " << numChannels.toString();
-            result.addError (text.str());
-        }
+        std::ostringstream text;
+        text << "actual number of channels: " << bufferLayout.getNumChannels()
+             << "; specified number of channels: " << numChannels.toString();
+        result.addError (text.str());
     }
     else if (channelLayout != nullptr && !channelLayout->isGeneric() && channelLayout->getNumChannels() >= 1 && &bufferLayout != channelLayout)
     {

@@ -142,6 +142,8 @@ TEST (Specification, CheckOfBuffers)
     const SampleSpecification stereoOnly (stereo, Range::fixed (8));
     const SampleSpecification anyTwoChannels (twoChannels, Range::fixed (8));
     const SampleSpecification emptyLayout (ChannelLayouts::empty(), Range::fixed (8));
+    auto stereoWithCount = stereoOnly;
+    stereoWithCount.numChannels = Range::fixed (2);
 
     struct Case
     {
@@ -161,6 +163,10 @@ TEST (Specification, CheckOfBuffers)
         {stereoOnly, ChannelLayouts::mono(), 4,
          "actual channel layout: Mono; specified channel layout: Stereo; actual size: 4; specified size: [8, 8]"},
         {emptyLayout, ChannelLayouts::mono(), 8, ""},
+        // A matching count does not excuse another layout; a differing one skips the layout test.
+        {stereoWithCount, twoChannels, 8, "actual channel layout: 2-channel; specified channel layout: Stereo"},
+        {stereoWithCount, threeChannels, 8, "actual number of channels: 3; specified number of channels: [2, 2]"},
+        {stereoWithCount, stereo, 8, ""},
         {SampleSpecification(), threeChannels, 1, ""},
     };
 

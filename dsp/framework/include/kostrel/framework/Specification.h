@@ -28,8 +28,8 @@ public:
 
     Specification (const MultiChannelLayout& layout, const NumElementsSpecification& elements);
 
-    /** Checks the buffer's channel count, then (when the count was not compared) its layout,
-        then every channel's element count; never throws. */
+    /** Checks the buffer's channel count against a fixed count, then (unless that count
+        differed) its layout, then every channel's element count; never throws. */
     Result check (const MultiChannel<T>& buffer) const;
 
     /** Narrows to what both accept. Throws AlgorithmExceptions::InvalidArgument, leaving the
