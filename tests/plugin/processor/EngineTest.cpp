@@ -113,6 +113,41 @@ TEST (Engine, EmptySelectionsAndBypassPassTheDelayedInputAndSilenceTheResidual)
     }
 }
 
+// A host that bypasses through its own call instead of the "Bypass" parameter still gets
+// the processor's own processing: the latency stays and the chains stay in step.
+TEST (Engine, TheHostsBypassedCallProcessesLikeAnyOtherBlock)
+{
+    const size_t length = 3 * latencyAt48k;
+    const auto left = makeNoise (length, 24);
+    const auto right = makeNoise (length, 25);
+
+    for (const auto bypass : {true, false})
+    {
+        Rendered results[2];
+
+        for (const auto call : {HostCall::processBlock, HostCall::processBlockBypassed})
+        {
+            Processor processor;
+            setSelection (processor, 700.0f, 2500.0f, -0.3f, 0.2f);
+            *processor.getBypassParameter() = bypass;
+            prepare (processor, rate, 512);
+            results[call == HostCall::processBlock ? 0 : 1] = render (processor, left, right, 512, call);
+        }
+
+        for (size_t c = 0; c < 2; ++c)
+        {
+            EXPECT_EQ (results[1].main[c], results[0].main[c]) << "bypass " << bypass << " channel " << c;
+            EXPECT_EQ (results[1].inverted[c], results[0].inverted[c]) << "bypass " << bypass << " channel " << c;
+        }
+
+        if (bypass)
+        {
+            EXPECT_EQ (results[1].main[0], delayed (left, latencyAt48k));
+            EXPECT_EQ (peak (results[1].inverted[1]), 0.0f);
+        }
+    }
+}
+
 TEST (Engine, ResidualIsTheDelayedInputMinusTheMainOutput)
 {
     Processor processor;
@@ -438,6 +473,16 @@ TEST (Engine, ReportsWhetherTheLastBlockCarriedSignal)
     EXPECT_FALSE (processor.getInputHasSignal());
     render (processor, silence, click, 512);
     EXPECT_TRUE (processor.getInputHasSignal());
+
+    // Output-only channels are not input, whatever they hold when the block arrives (a host
+    // may hand over the previous block's output there).
+    juce::AudioBuffer<float> buffer (4, 512);
+    juce::MidiBuffer midi;
+    buffer.clear();
+    buffer.setSample (2, 100, 0.5f);
+    buffer.setSample (3, 200, -0.5f);
+    processor.processBlock (buffer, midi);
+    EXPECT_FALSE (processor.getInputHasSignal());
 }
 
 //==============================================================================
@@ -488,6 +533,53 @@ TEST (EngineDisplay, PublishesPointsInsideTheDisplayRangeAtMostEveryFiftyMs)
 
     // One point per bin from 20 Hz to 20 kHz: bins are 48000 / 4096 Hz apart.
     EXPECT_EQ (data.points.size(), (size_t) (std::floor (20000.0 / (rate / 4096)) - std::ceil (20.0 / (rate / 4096)) + 1));
+}
+
+// The published level is the mean RMS of the two channels the separation reads: a mono
+// input feeds both and counts twice; output-only channels do not count.
+TEST (EngineDisplay, PublishedLevelIsTheMeanRmsOfTheSeparationInputs)
+{
+    struct Case
+    {
+        const char* name;
+        juce::AudioChannelSet input;
+        float left, right, level;
+    };
+
+    const Case cases[] = {
+        {"stereo, right silent", juce::AudioChannelSet::stereo(), 0.5f, 0.0f, 0.25f},
+        {"stereo, both sides", juce::AudioChannelSet::stereo(), 0.5f, -0.25f, 0.375f},
+        {"mono", juce::AudioChannelSet::mono(), 0.5f, 0.0f, 0.5f},
+    };
+
+    for (const auto& c : cases)
+    {
+        Processor processor;
+        ASSERT_TRUE (processor.setChannelLayoutOfBus (true, 0, c.input)) << c.name;
+        prepare (processor, rate, 256);
+
+        // Constant input: its RMS is its magnitude. The other channels hold something the
+        // level must not see.
+        juce::AudioBuffer<float> buffer (4, 256);
+
+        for (int ch = 0; ch < 4; ++ch)
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), 0.9f, 256);
+
+        const float values[] = {c.left, c.right};
+
+        for (int ch = 0; ch < c.input.size(); ++ch)
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (processor.getChannelIndexInProcessBlockBuffer (true, 0, ch)),
+                                               values[ch], 256);
+
+        // Past the publishing interval, so this block publishes.
+        std::this_thread::sleep_for (std::chrono::milliseconds (60));
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+
+        const auto data = processor.getDisplayData();
+        ASSERT_FALSE (data.empty()) << c.name;
+        EXPECT_NEAR (data.at ({}).inputLevel, c.level, 1.0e-6f) << c.name;
+    }
 }
 
 TEST (EngineDisplay, NothingIsPublishedWithoutInputChannels)

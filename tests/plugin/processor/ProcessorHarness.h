@@ -35,10 +35,17 @@ inline void setSelection (Processor& processor, float lo, float hi, float left, 
     *processor.getInvertParameter() = invert;
 }
 
+/** The entry point through which the host hands over each block. */
+enum class HostCall
+{
+    processBlock,
+    processBlockBypassed
+};
+
 /** Runs the input through the processor in blocks whose lengths come from blockSize
     (called with the block's index), the way a host lays out its process buffer. */
 inline Rendered render (juce::AudioProcessor& processor, const Signal& left, const Signal& right,
-                        const std::function<int (int)>& blockSize)
+                        const std::function<int (int)>& blockSize, HostCall call = HostCall::processBlock)
 {
     const auto numChannels = juce::jmax (processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels());
     const auto inChannels = processor.getChannelCountOfBus (true, 0);
@@ -64,7 +71,10 @@ inline Rendered render (juce::AudioProcessor& processor, const Signal& left, con
             buffer.copyFrom (processor.getChannelIndexInProcessBlockBuffer (true, 0, c), 0,
                              (c == 0 ? left : right).data() + start, n);
 
-        processor.processBlock (buffer, midi);
+        if (call == HostCall::processBlockBypassed)
+            processor.processBlockBypassed (buffer, midi);
+        else
+            processor.processBlock (buffer, midi);
 
         for (int bus = 0; bus < 2; ++bus)
         {
@@ -82,10 +92,13 @@ inline Rendered render (juce::AudioProcessor& processor, const Signal& left, con
     return out;
 }
 
-inline Rendered render (juce::AudioProcessor& processor, const Signal& left, const Signal& right, int blockSize)
+inline Rendered render (juce::AudioProcessor& processor, const Signal& left, const Signal& right, int blockSize,
+                        HostCall call = HostCall::processBlock)
 {
-    return render (processor, left, right, [blockSize] (int)
-                   { return blockSize; });
+    return render (
+        processor, left, right, [blockSize] (int)
+        { return blockSize; },
+        call);
 }
 
 /** Uniform white noise in [-amplitude, amplitude]. */
