@@ -76,6 +76,34 @@ TEST (Engine, DefaultSelectionPassesTheInputDelayedByTheLatency)
     EXPECT_LT (levelInDb (out.inverted[1], right), -100.0);
 }
 
+// FreqHigh at the top of its range stands for half the sample rate: content above
+// 20 kHz is kept too.
+TEST (Engine, TheTopOfTheFrequencyRangeReachesHalfTheSampleRate)
+{
+    struct Case
+    {
+        double sampleRate;
+        int latency;
+        double tone;
+    };
+
+    const Case cases[] = {{48000.0, 4096, 22000.0}, {96000.0, 8192, 30000.0}, {96000.0, 8192, 45000.0}};
+
+    for (const auto& c : cases)
+    {
+        Processor processor;
+        prepare (processor, c.sampleRate, 512);
+
+        const auto length = (size_t) (4 * c.latency);
+        const auto left = fadedIn (makeTones (length, c.sampleRate, {{c.tone, 0.4f}}), 2048);
+        const auto right = fadedIn (makeTones (length, c.sampleRate, {{c.tone, 0.1f}}), 2048);
+        const auto out = render (processor, left, right, 512);
+
+        EXPECT_LT (errorInDb (out.main[0], delayed (left, c.latency), (size_t) c.latency), -100.0) << c.tone;
+        EXPECT_LT (errorInDb (out.main[1], delayed (right, c.latency), (size_t) c.latency), -100.0) << c.tone;
+    }
+}
+
 TEST (Engine, EmptySelectionsAndBypassPassTheDelayedInputAndSilenceTheResidual)
 {
     struct Case
