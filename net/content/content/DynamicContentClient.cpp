@@ -290,6 +290,8 @@ juce::var DynamicContentClient::readCache (const juce::String& key) const
     if (bytes.getSize() > (size_t) JsonLimits::maximumDocumentBytes)
         return {};
 
-    return JsonLimits::parseDocument (bytes.toString());
+    // Read as JUCE reads a file's text: a byte-order mark (UTF-8 or UTF-16) decides the
+    // encoding, so a file re-saved by an editor that marks it still reads.
+    return JsonLimits::parseDocument (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()));
 }
 } // namespace kostrel

@@ -28,10 +28,10 @@ protected:
         service = std::make_unique<DynamicContentService> (appData.get(), address);
     }
 
-    void writeCacheFile (const juce::String& text, juce::RelativeTime age)
+    void writeCacheFile (const juce::String& text, juce::RelativeTime age, bool asUtf16 = false)
     {
         contentFolder().createDirectory();
-        ASSERT_TRUE (cacheFile().replaceWithText (text));
+        ASSERT_TRUE (cacheFile().replaceWithText (text, asUtf16, asUtf16));
         ASSERT_TRUE (cacheFile().setLastModificationTime (juce::Time::getCurrentTime() - age));
     }
 
@@ -293,6 +293,7 @@ struct CacheFileCase
     juce::String text; // written as the cache file unless empty
     bool makeFolder;
     juce::String expectedJson; // empty: a void var
+    bool utf16 = false;        // written as UTF-16 with a byte-order mark
 };
 
 void PrintTo (const CacheFileCase& c, std::ostream* os) { *os << c.name; }
@@ -306,7 +307,7 @@ TEST_P (ReadCacheTest, ReadsOnlyAWholeJsonDocumentWithinTheLimits)
     if (GetParam().makeFolder)
         ASSERT_TRUE (cacheFile().createDirectory());
     else if (GetParam().text.isNotEmpty())
-        writeCacheFile (GetParam().text, juce::RelativeTime::hours (1));
+        writeCacheFile (GetParam().text, juce::RelativeTime::hours (1), GetParam().utf16);
 
     const auto value = client().readCache (tutorialKey);
 
@@ -332,7 +333,10 @@ INSTANTIATE_TEST_SUITE_P (
         CacheFileCase { "nestedToTheLimit", nestedArrays (kostrel::JsonLimits::maximumNestingDepth), false,
                         nestedArrays (kostrel::JsonLimits::maximumNestingDepth) },
         CacheFileCase { "crLfArray", "[\r\n  1,\r\n  2\r\n]", false, "[1, 2]" },
-        CacheFileCase { "string", "\"1.2.0\"", false, "\"1.2.0\"" }),
+        CacheFileCase { "string", "\"1.2.0\"", false, "\"1.2.0\"" },
+        // Edited by hand and saved by an editor that marks its encoding: still the same text.
+        CacheFileCase { "utf8ByteOrderMark", juce::CharPointer_UTF8 ("\xef\xbb\xbf[1, 2]"), false, "[1, 2]" },
+        CacheFileCase { "utf16ByteOrderMark", "[\"Gr\\u00fc\\u00dfe\", 2]", false, "[\"Gr\\u00fc\\u00dfe\", 2]", true }),
     [] (const auto& testParam) { return std::string (testParam.param.name); });
 
 //==============================================================================
