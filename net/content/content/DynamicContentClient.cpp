@@ -4,6 +4,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
+
 namespace kostrel
 {
 namespace
@@ -19,9 +21,8 @@ constexpr int readChunkBytes = 256;
 
 /** Sends the POST and reads the reply body. False for no connection, an HTTP status other
     than 2xx, a transfer that broke off, a body over the size limit, or a stop request. */
-bool receiveReply (const juce::URL& request, const std::function<bool()>& shouldStop, juce::String& body)
+bool receiveReply (juce::WebInputStream& stream, const std::function<bool()>& shouldStop, juce::String& body)
 {
-    juce::WebInputStream stream (request, true);
     stream.withConnectionTimeout (DynamicContentClient::networkTimeoutMs)
         .withNumRedirectsToFollow (maximumRedirects);
 
@@ -77,6 +78,63 @@ bool isAcceptedReply (const juce::var& reply, const juce::String& key)
 } // namespace
 
 //==============================================================================
+/** The web streams of the downloads in progress. A connect or read blocked in the network
+    library ends only by the library's own timeouts, which may take longer than a shutdown
+    may wait; a shutdown therefore breaks the streams off. */
+struct DynamicContentClient::Transfers
+{
+    /** Keeps a stream where a shutdown can reach it, for as long as the registration lives;
+        it must end before the stream does. */
+    class Registration
+    {
+    public:
+        Registration (Transfers& transfersToUse, juce::WebInputStream& streamToUse)
+            : transfers (transfersToUse)
+            , stream (streamToUse)
+        {
+            const juce::ScopedLock sl (transfers.lock);
+            active = ! transfers.isCancelled();
+
+            if (active)
+                transfers.streams.add (&stream);
+        }
+
+        ~Registration()
+        {
+            const juce::ScopedLock sl (transfers.lock);
+            transfers.streams.removeFirstMatchingValue (&stream);
+        }
+
+        /** False when a shutdown came first: the stream must not be opened. */
+        bool isActive() const noexcept { return active; }
+
+    private:
+        Transfers& transfers;
+        juce::WebInputStream& stream;
+        bool active = false;
+
+        JUCE_DECLARE_NON_COPYABLE (Registration)
+    };
+
+    /** Breaks off every registered stream, and every one registered later. Any thread. */
+    void cancelAll()
+    {
+        const juce::ScopedLock sl (lock);
+        cancelled = true;
+
+        for (auto* stream : streams)
+            stream->cancel();
+    }
+
+    bool isCancelled() const noexcept { return cancelled; }
+
+private:
+    juce::CriticalSection lock;
+    juce::Array<juce::WebInputStream*> streams;
+    std::atomic<bool> cancelled { false };
+};
+
+//==============================================================================
 struct DynamicContentClient::Request
 {
     juce::URL serverAddress;
@@ -85,6 +143,7 @@ struct DynamicContentClient::Request
     juce::String key;
     Callback callback;
     juce::WeakReference<DynamicContentClient> client;
+    std::shared_ptr<Transfers> transfers;
 };
 
 //==============================================================================
@@ -94,6 +153,7 @@ DynamicContentClient::DynamicContentClient (juce::ThreadPool& poolToUse, const j
     , productId (productIdText)
     , contentFolder (folder)
     , serverAddress (server)
+    , transfers (std::make_shared<Transfers>())
 {
     // Weak references are made on the worker and checked on the message thread; creating
     // the shared pointer now means neither thread ever has to create it lazily.
@@ -128,6 +188,7 @@ bool DynamicContentClient::shutDown (int timeoutMs)
         acceptingJobs = false;
     }
 
+    transfers->cancelAll();
     return pool->removeAllJobs (true, timeoutMs);
 }
 
@@ -143,7 +204,7 @@ void DynamicContentClient::fetch (const juce::String& key, Callback callback)
 
     if (isCacheStale (key))
     {
-        addJob ([request = Request { serverAddress, productCode, productId, key, std::move (callback), self }]
+        addJob ([request = Request { serverAddress, productCode, productId, key, std::move (callback), self, transfers }]
                 { download (request); });
         return;
     }
@@ -160,7 +221,9 @@ void DynamicContentClient::download (const Request& request)
     // Runs on the worker and touches nothing of the client: everything it needs was copied
     // into the request, and the client is reached again only on the message thread.
     auto* job = juce::ThreadPoolJob::getCurrentThreadPoolJob();
-    const std::function<bool()> shouldStop = [job] { return job != nullptr && job->shouldExit(); };
+    const auto& transfers = *request.transfers;
+    const std::function<bool()> shouldStop = [job, &transfers]
+    { return transfers.isCancelled() || (job != nullptr && job->shouldExit()); };
 
     const auto post = request.serverAddress.withParameter ("prod", request.productCode)
                           .withParameter ("prodId", request.productId)
@@ -168,7 +231,13 @@ void DynamicContentClient::download (const Request& request)
                           .withParameter ("language", "en");
 
     juce::String body;
-    const auto received = receiveReply (post, shouldStop, body);
+    auto received = false;
+
+    {
+        juce::WebInputStream stream (post, true);
+        const Transfers::Registration registration (*request.transfers, stream);
+        received = registration.isActive() && receiveReply (stream, shouldStop, body);
+    }
 
     // Only a shutdown stops a job, and then nobody is waiting for the answer.
     if (shouldStop())

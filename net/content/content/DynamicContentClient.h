@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <functional>
+#include <memory>
 
 namespace kostrel
 {
@@ -43,8 +44,9 @@ public:
     bool addJob (std::function<void()> job);
 
     /** Stops all work on the worker before the client goes away: refuses further jobs,
-        drops the queued ones and asks the running one to stop, waiting up to timeoutMs for
-        it. Returns false only when the running job outlasted the wait. */
+        breaks off a download in progress, drops the queued jobs and asks the running one
+        to stop, waiting up to timeoutMs for it. Returns false only when the running job
+        outlasted the wait. */
     bool shutDown (int timeoutMs);
 
     /** True unless the key's cache file exists as a file that was last modified at most a
@@ -64,8 +66,9 @@ public:
         is too large, nests too deeply or is not JSON. */
     juce::var readCache (const juce::String& key) const;
 
-    /** The longest a download waits to connect, or for the next bytes to arrive, in ms.
-        It bounds how long a shutdown has to wait for a download in progress. */
+    /** The longest a download waits to connect, or for the next bytes to arrive, in ms
+        (the network library applies it in whole seconds and checks it about once a second).
+        A shutdown does not wait for it: it breaks a download in progress off. */
     static constexpr int networkTimeoutMs = 3000;
 
     /** How long a shutdown waits for the running job, in ms. */
@@ -73,6 +76,7 @@ public:
 
 private:
     struct Request;
+    struct Transfers;
 
     static void download (const Request& request);
     static void deliverResult (const juce::WeakReference<DynamicContentClient>& client,
@@ -89,6 +93,8 @@ private:
 
     juce::CriticalSection jobLock;
     bool acceptingJobs = true;
+
+    const std::shared_ptr<Transfers> transfers;
 
     juce::WeakReference<DynamicContentClient>::Master masterReference;
     friend class juce::WeakReference<DynamicContentClient>;

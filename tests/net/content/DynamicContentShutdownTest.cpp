@@ -32,12 +32,38 @@ private:
     juce::String text;
 };
 
-TEST (DynamicContentShutdown, ClosingWhileTheServerHangsNeverCallsBackAndEndsWithinTheLimit)
+/** How a server keeps a download waiting: by never answering, or by sending header lines
+    without end, fast enough that no low-speed limit of the network library gives up. */
+struct StallCase
+{
+    const char* name;
+    LocalHttpServer::Reply reply;
+};
+
+void PrintTo (const StallCase& c, std::ostream* os) { *os << c.name; }
+
+LocalHttpServer::Reply hangingReply()
+{
+    LocalHttpServer::Reply reply;
+    reply.hang = true;
+    return reply;
+}
+
+LocalHttpServer::Reply endlessHeadersReply()
+{
+    LocalHttpServer::Reply reply;
+    reply.trickleHeaders = true;
+    return reply;
+}
+
+class StalledServerTest : public ::testing::TestWithParam<StallCase>
+{
+};
+
+TEST_P (StalledServerTest, ClosingNeverCallsBackAndEndsWithinTheLimit)
 {
     LocalHttpServer server;
-    LocalHttpServer::Reply hang;
-    hang.hang = true;
-    server.setReply (hang);
+    server.setReply (GetParam().reply);
 
     ScopedTempFolder appData;
     CapturingLogger log;
@@ -65,6 +91,11 @@ TEST (DynamicContentShutdown, ClosingWhileTheServerHangsNeverCallsBackAndEndsWit
     EXPECT_EQ (queued.count(), 0u);
     EXPECT_EQ (server.getNumRequests(), 1u) << "the queued request must have been dropped";
 }
+
+INSTANTIATE_TEST_SUITE_P (DynamicContentShutdown, StalledServerTest,
+                          ::testing::Values (StallCase { "noAnswer", hangingReply() },
+                                             StallCase { "endlessHeaders", endlessHeadersReply() }),
+                          [] (const auto& testParam) { return std::string (testParam.param.name); });
 
 TEST (DynamicContentShutdown, DestroyingTheServiceWhileItsWorkerIsBusyIsSafe)
 {

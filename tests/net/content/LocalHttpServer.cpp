@@ -161,6 +161,23 @@ void LocalHttpServer::handleConnection (int connection)
         return;
     }
 
+    if (toSend.trickleHeaders)
+    {
+        const std::string statusLine = "HTTP/1.1 " + std::to_string (toSend.status) + " Scripted\r\n";
+        const std::string headerLine = "X-Still-Working: 0123456789abcdef\r\n";
+
+        // About 700 bytes a second, until the client hangs up or the server stops.
+        for (auto* line = &statusLine; ! stopping; line = &headerLine)
+        {
+            if (::send (connection, line->data(), line->size(), MSG_NOSIGNAL) <= 0)
+                break;
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (50));
+        }
+
+        return;
+    }
+
     const auto declaredLength = toSend.body.size() + (size_t) toSend.missingBytes;
     std::string response = "HTTP/1.1 " + std::to_string (toSend.status) + " Scripted\r\n"
                          + "Content-Type: application/json\r\n"

@@ -32,6 +32,11 @@ public:
         /** Announce this many more body bytes than are sent, then close the connection
             a moment later. */
         int missingBytes = 0;
+
+        /** Read the request, send the status line, then a header line every few tens of
+            milliseconds and never the end of the headers: the connection keeps moving fast
+            enough for any low-speed limit, yet no reply ever arrives. */
+        bool trickleHeaders = false;
     };
 
     struct Request
