@@ -20,7 +20,7 @@ juce::String getContentKey (ContentType type);
     Share it through juce::SharedResourcePointer<DynamicContentService>: the first holder
     creates it with the production folder and server, the last one destroys it. The last
     release must happen on the message thread. Destruction stops the worker before anything
-    else (queued jobs dropped, a running download given up to
+    else (queued jobs dropped, a running download broken off and its job given up to
     DynamicContentClient::shutdownTimeoutMs), so a callback still pending is never called.
 */
 class DynamicContentService
