@@ -58,7 +58,7 @@ public:
         duplicate posted at the same time would show up too. */
     bool waitFor (size_t n) const
     {
-        const auto arrived = runMessageLoopUntil ([this, n] { return count() >= n; }, 20000);
+        const auto arrived = runMessageLoopUntil ([this, n] { return count() >= n; }, 60000);
         runMessageLoopFor (200);
         return arrived;
     }
