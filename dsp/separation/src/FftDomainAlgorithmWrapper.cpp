@@ -18,10 +18,10 @@ const Parameter<ChannelLayoutRef>& layoutParameter()
 
 /** Sizes a spectrum buffer for what a per-channel transform produces or takes. */
 template <typename Spec>
-void allocateFor (MultiChannel<ComplexVector>& spectra, const Spec& spec)
+void allocateFor (MultiChannel<ComplexVector>& spectra, const Spec& specification)
 {
-    spectra.setLayout (spec.getLayout());
-    spectra.allocate (spec.numElements);
+    spectra.setLayout (specification.getLayout());
+    spectra.allocate (specification.numElements);
 }
 } // namespace
 

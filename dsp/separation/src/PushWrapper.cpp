@@ -25,22 +25,22 @@ const OptionalParameter<bool>& fixedBlockSizeParameter()
     return descriptor;
 }
 
-std::optional<int> fixedCountOf (const NumElementsSpecification& spec)
+std::optional<int> fixedCountOf (const NumElementsSpecification& specification)
 {
-    if (spec.isFixed())
-        return spec.getFixedSize();
+    if (specification.isFixed())
+        return specification.getFixedSize();
 
     return std::nullopt;
 }
 
 template <typename Spec>
-std::optional<int> channelCountRequiredBy (const Spec& spec)
+std::optional<int> channelCountRequiredBy (const Spec& specification)
 {
-    if (spec.numChannels.isFixed())
-        return spec.numChannels.getFixedSize();
+    if (specification.numChannels.isFixed())
+        return specification.numChannels.getFixedSize();
 
-    if (spec.channelLayout != nullptr)
-        return spec.channelLayout->getNumChannels();
+    if (specification.channelLayout != nullptr)
+        return specification.channelLayout->getNumChannels();
 
     return std::nullopt;
 }
