@@ -26,8 +26,8 @@ public:
     const char* what() const noexcept override;
 };
 
-/** An optional value whose reads report absence with kostrel::bad_optional_access, so
-    the framework's own error type reaches callers of the specifications.
+/** An optional value whose reads report absence with kostrel::bad_optional_access, the
+    framework's own error type, rather than std::bad_optional_access.
 */
 template <typename T>
 class optional
