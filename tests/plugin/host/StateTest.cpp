@@ -50,67 +50,70 @@ juce::MemoryBlock stateOf (juce::AudioPluginInstance& plugin)
     return state;
 }
 
-TEST (HostedState, AnotherInstanceRestoresTheParameters)
+/** Two prepared instances, the first with a moved selection and its state taken. */
+class HostedState : public ::testing::Test
 {
-    auto original = preparedTova();
-    auto restored = preparedTova();
-    ASSERT_NE (original, nullptr);
-    ASSERT_NE (restored, nullptr);
+protected:
+    void SetUp() override
+    {
+        original = preparedTova();
+        other = preparedTova();
+        ASSERT_NE (original, nullptr);
+        ASSERT_NE (other, nullptr);
 
-    selectCentre (*original);
-    const auto state = stateOf (*original);
-    restored->setStateInformation (state.getData(), (int) state.getSize());
+        selectCentre (*original);
+        originalState = stateOf (*original);
+    }
+
+    static void load (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& state)
+    {
+        plugin.setStateInformation (state.getData(), (int) state.getSize());
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> original, other;
+    juce::MemoryBlock originalState;
+};
+
+TEST_F (HostedState, AnotherInstanceRestoresTheParameters)
+{
+    load (*other, originalState);
 
     for (const auto* name : {"FrequencyRangeLow", "FrequencyRangeHigh", "AzimuthRangeLeft", "AzimuthRangeRight", "InvertSelection"})
     {
         SCOPED_TRACE (name);
         const auto expected = tova::test::parameterNamed (*original, name)->getValue();
-        EXPECT_NEAR (tova::test::parameterNamed (*restored, name)->getValue(), expected, 1.0e-6);
+        EXPECT_NEAR (tova::test::parameterNamed (*other, name)->getValue(), expected, 1.0e-6);
         EXPECT_NE (expected, tova::test::parameterNamed (*original, name)->getDefaultValue()) << "the test must move every value";
     }
 }
 
-TEST (HostedState, RestoredInstanceSoundsLikeTheOriginal)
+TEST_F (HostedState, RestoredInstanceSoundsLikeTheOriginal)
 {
-    auto original = preparedTova();
-    auto restored = preparedTova();
-    ASSERT_NE (original, nullptr);
-    ASSERT_NE (restored, nullptr);
-
-    selectCentre (*original);
-    const auto state = stateOf (*original);
-    restored->setStateInformation (state.getData(), (int) state.getSize());
+    load (*other, originalState);
 
     const auto latency = original->getLatencySamples();
     const auto input = panoramaInput (latency * 4);
     const auto expected = tova::test::process (*original, input, blockSize);
-    const auto actual = tova::test::process (*restored, input, blockSize);
+    const auto actual = tova::test::process (*other, input, blockSize);
     const auto length = input.getNumSamples() - latency;
 
     EXPECT_LT (tova::test::differenceInDb (expected.main, 0, actual.main, latency, length), -120.0);
     EXPECT_LT (tova::test::differenceInDb (expected.residual, 0, actual.residual, latency, length), -120.0);
 }
 
-TEST (HostedState, ResidualMuteTravelsWithTheStateAndSilencesOnlyInvOut)
+TEST_F (HostedState, ResidualMuteTravelsWithTheStateAndSilencesOnlyInvOut)
 {
-    auto original = preparedTova();
-    auto muted = preparedTova();
-    ASSERT_NE (original, nullptr);
-    ASSERT_NE (muted, nullptr);
+    ASSERT_EQ (tova::render::HostState::readResidualMute (originalState), false);
 
-    selectCentre (*original);
-    const auto state = stateOf (*original);
-    ASSERT_EQ (tova::render::HostState::readResidualMute (state), false);
-
-    const auto mutedState = tova::render::HostState::withResidualMute (state, true);
+    const auto mutedState = tova::render::HostState::withResidualMute (originalState, true);
     ASSERT_TRUE (mutedState.has_value()) << "the host's state should hold the plug-in's block where it is expected";
-    muted->setStateInformation (mutedState->getData(), (int) mutedState->getSize());
-    EXPECT_EQ (tova::render::HostState::readResidualMute (stateOf (*muted)), true) << "the plug-in saves the mute it loaded";
+    load (*other, *mutedState);
+    EXPECT_EQ (tova::render::HostState::readResidualMute (stateOf (*other)), true) << "the plug-in saves the mute it loaded";
 
     const auto latency = original->getLatencySamples();
     const auto input = panoramaInput (latency * 4);
     const auto reference = tova::test::process (*original, input, blockSize);
-    const auto out = tova::test::process (*muted, input, blockSize);
+    const auto out = tova::test::process (*other, input, blockSize);
     const auto length = input.getNumSamples() - latency;
 
     EXPECT_GT (reference.residual.getMagnitude (latency, length), 0.1f) << "unmuted, this selection leaves a residual";
@@ -118,7 +121,7 @@ TEST (HostedState, ResidualMuteTravelsWithTheStateAndSilencesOnlyInvOut)
     EXPECT_LT (tova::test::differenceInDb (reference.main, 0, out.main, latency, length), -120.0);
 }
 
-TEST (HostedState, StateEditingRefusesWhatIsNotAHostStateOfTova)
+TEST (HostStateEditing, RefusesWhatIsNotAHostStateOfTova)
 {
     juce::MemoryBlock empty;
     juce::MemoryBlock text ("not a state", 11);
