@@ -1,0 +1,262 @@
+#include "kit/layout/BasicArranger.h"
+
+#include "kit/layout/Section.h"
+
+#include <algorithm>
+
+namespace kostrel::Layout
+{
+namespace
+{
+/** A width and a height, addressed by dimension. */
+struct Extent
+{
+    int w = 0;
+    int h = 0;
+
+    int& operator[] (Dimension d) { return d == Dimension::width ? w : h; }
+    int operator[] (Dimension d) const { return d == Dimension::width ? w : h; }
+};
+
+int clampInto (int length, PixelPair pair)
+{
+    return length < pair.minimum ? pair.minimum : std::min (length, pair.maximum);
+}
+
+bool isCollapsed (const Section* s) { return s->getVisibility() == Visibility::collapsed; }
+
+/** The offset of an entry inside its cell by the justification flags along one axis; halves are
+    cut toward zero. */
+int alignmentOffset (int flags, int centredFlag, int farFlag, int cellLength, int entryLength)
+{
+    const auto spare = (std::int64_t) cellLength - entryLength;
+
+    if ((flags & centredFlag) != 0)
+        return clampToInt (spare / 2);
+    if ((flags & farFlag) != 0)
+        return clampToInt (spare);
+    return 0;
+}
+
+/** Hands the length out one pixel at a time, in cyclic order from index 1, to every entry below
+    its maximum; an entry still at a non-zero minimum waits while it is strictly the largest. */
+void distributeLength (std::vector<Extent>& size, const std::vector<Extent>& minimum, const std::vector<Extent>& maximum,
+                       Dimension stacking, std::int64_t sum, int target)
+{
+    const auto n = size.size();
+    std::vector<bool> active (n, true);
+    auto activeCount = n;
+
+    const auto isStrictlyLargest = [&] (size_t index, int length)
+    {
+        for (size_t other = 0; other < n; ++other)
+            if (other != index && size[other][stacking] >= length)
+                return false;
+        return true;
+    };
+
+    // Limits that cannot be met leave no entry to grow; stop then rather than cycle forever.
+    for (size_t i = n; sum < target && activeCount > 0;)
+    {
+        i = (i + 1) % n;
+        if (!active[i])
+            continue;
+
+        const int length = size[i][stacking];
+        const int least = minimum[i][stacking];
+
+        if (least >= 1 && least == length && activeCount >= 2 && isStrictlyLargest (i, length))
+            continue;
+
+        if (length < maximum[i][stacking])
+        {
+            ++size[i][stacking];
+            ++sum;
+        }
+        else
+        {
+            active[i] = false;
+            --activeCount;
+        }
+    }
+}
+} // namespace
+
+BasicArranger::BasicArranger (const Settings& settings)
+    : orientation (settings.orientation)
+    , relativeMode (settings.relativeMode)
+    , childSpacerSize (settings.childSpacerSize)
+    , childSpacerPlacement (settings.childSpacerPlacement)
+{
+}
+
+BasicArranger::BasicArranger (PixelPair spacerSize)
+    : childSpacerSize (spacerSize)
+{
+}
+
+void BasicArranger::setChildSpacerSize (int minimumSize, int maximumSize)
+{
+    childSpacerSize = {minimumSize, std::max (minimumSize, maximumSize)};
+}
+
+//==============================================================================
+std::unique_ptr<Section> BasicArranger::makeSpacer() const
+{
+    auto spacer = std::make_unique<Section> (juce::String());
+    spacer->setArranger (nullptr);
+
+    PixelPair length{std::max (childSpacerSize.minimum, 0), std::min (childSpacerSize.maximum, noMaximum)};
+    length.minimum = std::min (length.minimum, length.maximum);
+
+    auto& limits = spacer->getLimits();
+    limits.current (stackingDimension()) = limits.declared (stackingDimension()) = length;
+    limits.current (acrossDimension()) = limits.declared (acrossDimension()) = {0, 0};
+
+    const int m = childSpacerSize.minimum;
+    spacer->setBounds ({0, 0, m, m});
+    return spacer;
+}
+
+void BasicArranger::insertSpacers (juce::Array<Section*>& list, Spacers& spacers) const
+{
+    const int n = list.size();
+
+    const auto insertAt = [&] (int index)
+    {
+        spacers.push_back (makeSpacer());
+        list.insert (index, spacers.back().get());
+    };
+
+    if ((childSpacerPlacement & after) != 0)
+        insertAt (list.size());
+
+    if ((childSpacerPlacement & inBetween) != 0 && n >= 2)
+        for (int i = n - 1; i >= 1; --i)
+            if (!isCollapsed (list[i]))
+                insertAt (i);
+
+    if ((childSpacerPlacement & before) != 0)
+        insertAt (0);
+}
+
+//==============================================================================
+SizeLimits BasicArranger::getSizeLimits (juce::Array<Section*> children)
+{
+    Spacers spacers;
+    insertSpacers (children, spacers);
+
+    auto total = SizeLimits::collapsed();
+    for (auto* entry : children)
+        total.accumulate (orientation, entry->getSizeLimits());
+
+    return total;
+}
+
+juce::Rectangle<int> BasicArranger::getNaturalBounds (juce::Array<Section*> children)
+{
+    Spacers spacers;
+    insertSpacers (children, spacers);
+
+    juce::Rectangle<int> result;
+
+    for (auto* entry : children)
+    {
+        if (isCollapsed (entry))
+            continue;
+
+        auto r = entry->getNaturalBounds();
+        r.setPosition (orientation == 0 ? result.getWidth() : 0, orientation == 0 ? 0 : result.getHeight());
+
+        if (r.getWidth() < 1 || r.getHeight() < 1)
+            continue;
+
+        result = result.isEmpty() ? r : result.getUnion (r);
+    }
+
+    return result;
+}
+
+juce::Rectangle<int> BasicArranger::availableForRelativeLimits (const juce::Array<Section*>& entries, juce::Rectangle<int> area) const
+{
+    if (relativeMode != 1)
+        return area;
+
+    const auto stacking = stackingDimension();
+    int remaining = SizeLimits::sizeAlong (area, stacking);
+
+    for (auto* entry : entries)
+    {
+        const auto rel = entry->getLimits().relative (stacking);
+        if (rel.minimum == noRelativeLimit && rel.maximum == noRelativeLimit)
+            remaining = clampToInt ((std::int64_t) remaining - std::min (remaining, entry->getSizeLimits().current (stacking).minimum));
+    }
+
+    return stacking == Dimension::width ? area.withWidth (remaining) : area.withHeight (remaining);
+}
+
+void BasicArranger::arrange (juce::Array<Section*> children, juce::Rectangle<int> area)
+{
+    if (children.isEmpty())
+        return;
+
+    auto entries = children;
+    Spacers spacers;
+    insertSpacers (entries, spacers);
+    const int n = entries.size();
+
+    const auto stacking = stackingDimension();
+    const auto across = acrossDimension();
+
+    const auto available = availableForRelativeLimits (entries, area);
+    for (auto* entry : entries)
+        entry->getLimits().applyRelativeLimits (available);
+
+    const auto total = getSizeLimits (children);
+    Extent target;
+    target.w = clampInto (area.getWidth(), total.currentWidth);
+    target.h = clampInto (area.getHeight(), total.currentHeight);
+
+    std::vector<Extent> size ((size_t) n), minimum ((size_t) n), maximum ((size_t) n);
+    std::int64_t sum = 0;
+
+    for (int k = 0; k < n; ++k)
+    {
+        const auto limits = entries[k]->getSizeLimits();
+        minimum[(size_t) k] = size[(size_t) k] = {limits.currentWidth.minimum, limits.currentHeight.minimum};
+        maximum[(size_t) k] = {limits.currentWidth.maximum, limits.currentHeight.maximum};
+        sum += size[(size_t) k][stacking];
+    }
+
+    distributeLength (size, minimum, maximum, stacking, sum, target[stacking]);
+
+    std::int64_t offset = 0;
+
+    for (int k = 0; k < n; ++k)
+    {
+        const auto& cellSize = size[(size_t) k];
+        const auto start = clampToInt ((std::int64_t) SizeLimits::positionAlong (area, stacking) + offset);
+
+        const auto cell = orientation == 0 ? juce::Rectangle<int> (start, area.getY(), cellSize.w, area.getHeight())
+                                           : juce::Rectangle<int> (area.getX(), start, area.getWidth(), cellSize.h);
+
+        Extent entrySize;
+        entrySize[stacking] = cellSize[stacking];
+        entrySize[across] = std::min (maximum[(size_t) k][across], target[across]);
+
+        const int flags = entries[k]->getJustification();
+        const auto x = clampToInt ((std::int64_t) cell.getX() + alignmentOffset (flags, juce::Justification::horizontallyCentred, juce::Justification::right, cell.getWidth(), entrySize.w));
+        const auto y = clampToInt ((std::int64_t) cell.getY() + alignmentOffset (flags, juce::Justification::verticallyCentred, juce::Justification::bottom, cell.getHeight(), entrySize.h));
+
+        offset += entrySize[stacking];
+
+        const bool isSpacer = std::any_of (spacers.begin(), spacers.end(), [&] (const auto& s)
+                                           { return s.get() == entries[k]; });
+        if (!isSpacer)
+            entries[k]->setBounds ({x, y, entrySize.w, entrySize.h});
+    }
+
+    for (auto* child : children)
+        child->getLimits().resetRelativeLimits();
+}
+} // namespace kostrel::Layout
