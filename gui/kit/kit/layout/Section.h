@@ -149,6 +149,7 @@ public:
         then lays it out at its natural size. Problems are reported and skipped, never thrown. */
     void addMarkup (const std::string& markup, const std::map<std::string, std::string>& constants = {});
     void addMarkup (const juce::String& markup, const std::map<std::string, std::string>& constants = {});
+    void addMarkup (const char* markup, const std::map<std::string, std::string>& constants = {}) { addMarkup (std::string (markup), constants); }
 
     //==============================================================================
     void componentMovedOrResized (juce::Component& movedComponent, bool wasMoved, bool wasResized) override;

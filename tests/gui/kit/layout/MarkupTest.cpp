@@ -1,0 +1,119 @@
+#include "kit/layout/BasicArranger.h"
+#include "kit/layout/Section.h"
+
+#include "ReportCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace kostrel::Layout;
+using tova::test::markupError;
+using tova::test::markupWarning;
+using tova::test::ReportCapture;
+
+juce::StringArray pathsBelow (Section& section)
+{
+    juce::StringArray paths;
+    for (auto* child : section.getChildren())
+    {
+        paths.add (child->getPath());
+        paths.addArray (pathsBelow (*child));
+    }
+    return paths;
+}
+
+/** A section that counts its layouts, with a report capture. */
+struct Markup : ::testing::Test
+{
+    Section section{"s"};
+    ReportCapture capture;
+    int layouts = 0;
+
+    void SetUp() override
+    {
+        section.addBoundsCallback (0, [this] (Section&)
+                                   { ++layouts; });
+    }
+};
+
+TEST_F (Markup, KitMarkupBuildsTheTreeAndLaysItOutAtItsNaturalSize)
+{
+    section.addMarkup ("Items margin=[3 1 2 1], Actions height=buttonHeight arrange=horizontal { Add, Delete }", {{"buttonHeight", "21"}});
+
+    EXPECT_TRUE (capture.lines().empty());
+    EXPECT_EQ (pathsBelow (section), (juce::StringArray{"Items", "Actions", "Actions/Add", "Actions/Delete"}));
+    EXPECT_EQ (layouts, 1);
+    EXPECT_EQ (section.getBounds(), juce::Rectangle<int>());
+
+    auto* items = section.findSection ("Items");
+    auto* actions = section.findSection ("Actions");
+    EXPECT_EQ (items->getMargin(), juce::BorderSize<int> (3, 1, 2, 1));
+    EXPECT_EQ (actions->getLimits().currentHeight, (PixelPair{21, 21}));
+    EXPECT_EQ (dynamic_cast<BasicArranger*> (actions->getArranger())->getOrientation(), 0);
+
+    section.setBounds ({0, 0, 100, 60});
+    EXPECT_EQ (items->getBounds(), juce::Rectangle<int> (0, 0, 100, 39));
+    EXPECT_EQ (actions->getBounds(), juce::Rectangle<int> (0, 39, 100, 21));
+    EXPECT_EQ (section.findSection ("Actions/Add")->getBounds(), juce::Rectangle<int> (0, 39, 50, 21));
+    EXPECT_EQ (section.findSection ("Actions/Delete")->getBounds(), juce::Rectangle<int> (50, 39, 50, 21));
+}
+
+TEST_F (Markup, EmptyMarkupChangesNothing)
+{
+    section.addMarkup (std::string (" \n\t "));
+    section.addMarkup (juce::String());
+    EXPECT_EQ (layouts, 0);
+    EXPECT_TRUE (section.getChildren().isEmpty());
+}
+
+TEST_F (Markup, UnknownAttributeIsSkippedWithItsValue)
+{
+    section.addMarkup ("A colour=[1 2] size=4");
+    EXPECT_EQ (capture.lines(), (std::vector<std::string>{markupWarning (1, "unknown attribute 'colour'")}));
+    EXPECT_EQ (section.findSection ("A")->getLimits().currentWidth, (PixelPair{4, 4}));
+}
+
+TEST_F (Markup, AnAttributeBeforeAnySectionIsReportedAndSkipped)
+{
+    section.addMarkup ("= x margin=3, A");
+    EXPECT_EQ (capture.lines(), (std::vector<std::string>{markupError (1, "unexpected '='"), markupError (1, "attribute 'margin' has no section to apply to")}));
+    EXPECT_EQ (section.getMargin(), juce::BorderSize<int>());
+    EXPECT_EQ (section.findSection ("A")->getMargin(), juce::BorderSize<int>());
+}
+
+TEST_F (Markup, AttributesBelongToTheLastNamedSection)
+{
+    section.addMarkup ("A { B } width=5, C height=<h * 2>", {{"h", "10"}});
+    EXPECT_EQ (section.findSection ("A/B")->getLimits().currentWidth, (PixelPair{0, noMaximum}));
+    EXPECT_EQ (section.findSection ("C")->getLimits().currentHeight, (PixelPair{20, 20}));
+}
+
+TEST_F (Markup, NestingFollowsTheBraces)
+{
+    section.addMarkup ("A { B { C }, D }, E");
+    EXPECT_EQ (pathsBelow (section), (juce::StringArray{"A", "A/B", "A/B/C", "A/D", "E"}));
+}
+
+TEST_F (Markup, AnExtraClosingBraceMovesToTheParent)
+{
+    Section root ("root");
+    auto* inner = root.addSection ("inner");
+    {
+        ReportCapture quiet;
+        inner->addMarkup ("A }, B");
+        section.addMarkup ("} { C }");
+    }
+    EXPECT_EQ (pathsBelow (root), (juce::StringArray{"inner", "inner/A", "B"}));
+    EXPECT_EQ (pathsBelow (section), (juce::StringArray{"C"}));
+}
+
+TEST_F (Markup, NamesAreUtf8)
+{
+    section.addMarkup (juce::String (juce::CharPointer_UTF8 ("Gr\xc3\xb6\xc3\x9f"
+                                                             "e")));
+    EXPECT_NE (section.findSection (juce::String (juce::CharPointer_UTF8 ("Gr\xc3\xb6\xc3\x9f"
+                                                                          "e"))),
+               nullptr);
+}
+} // namespace
