@@ -1,4 +1,5 @@
 #include "kit/layout/Attribute.h"
+#include "kit/layout/MarkupText.h"
 #include "kit/layout/Section.h"
 #include "kit/layout/Values.h"
 
@@ -56,7 +57,7 @@ void Section::addMarkup (const std::string& markup, const std::map<std::string, 
         switch (token.kind)
         {
             case Token::sectionName:
-                lastCreated = current->addSection (juce::String::fromUTF8 (token.text.data(), (int) token.text.size()));
+                lastCreated = current->addSection (markupToString (token.text));
                 break;
 
             case Token::openBrace:

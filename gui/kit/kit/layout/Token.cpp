@@ -1,6 +1,6 @@
 #include "kit/layout/Token.h"
 
-#include <juce_core/juce_core.h>
+#include "kit/layout/MarkupText.h"
 
 namespace kostrel::Layout
 {
@@ -289,6 +289,6 @@ std::vector<Token> classify (const std::vector<Token>& tokens, bool valueMode)
 void reportMarkupProblem (const std::string& message, int line, bool isError)
 {
     const auto text = "Section markup (" + std::to_string (line) + "): " + (isError ? "error" : "warning") + ": " + message;
-    juce::Logger::outputDebugString (juce::String::fromUTF8 (text.data(), (int) text.size()));
+    juce::Logger::outputDebugString (markupToString (text));
 }
 } // namespace kostrel::Layout

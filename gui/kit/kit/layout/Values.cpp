@@ -1,5 +1,7 @@
 #include "kit/layout/Values.h"
 
+#include "kit/layout/MarkupText.h"
+
 #include <cmath>
 #include <iomanip>
 #include <locale>
@@ -27,7 +29,7 @@ public:
             throw std::invalid_argument (name);
 
         juce::String parseError;
-        juce::Expression value (juce::String::fromUTF8 (found->second.data(), (int) found->second.size()), parseError);
+        juce::Expression value (markupToString (found->second), parseError);
         if (parseError.isNotEmpty())
             throw std::invalid_argument (name);
 
@@ -88,7 +90,7 @@ void appendEvaluated (const Token& token, const Constants& constants, std::vecto
 {
     try
     {
-        const auto text = juce::String::fromUTF8 (token.text.data(), (int) token.text.size());
+        const auto text = markupToString (token.text);
         juce::String parseError;
         juce::Expression expression (text, parseError);
         if (parseError.isNotEmpty())

@@ -117,3 +117,14 @@ TEST_F (Markup, NamesAreUtf8)
                nullptr);
 }
 } // namespace
+
+namespace
+{
+TEST_F (Markup, MalformedBytesBecomeReplacementCharacters)
+{
+    section.addMarkup (std::string ("N\xffme, E h=<\xc3\x28>"));
+    ASSERT_EQ (section.getChildren().size(), 2);
+    EXPECT_EQ (section.getChildren()[0]->getName(), juce::String (juce::CharPointer_UTF8 ("N\xef\xbf\xbdme")));
+    EXPECT_EQ (capture.lines(), (std::vector<std::string>{markupWarning (1, "unknown attribute 'h'")}));
+}
+} // namespace
