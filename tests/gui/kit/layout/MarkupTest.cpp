@@ -128,3 +128,21 @@ TEST_F (Markup, MalformedBytesBecomeReplacementCharacters)
     EXPECT_EQ (capture.lines(), (std::vector<std::string>{markupWarning (1, "unknown attribute 'h'")}));
 }
 } // namespace
+
+namespace
+{
+TEST_F (Markup, NumbersTooLargeForIntSaturateTheLayout)
+{
+    section.addMarkup ("A margin=99999999999 padding=-99999999999 { B minSize=99999999999, C minWidth=99999999999 margin=[1 -99999999999] }");
+    section.setBounds ({0, 0, 320, 240});
+
+    for (auto* s : {section.findSection ("A"), section.findSection ("A/B"), section.findSection ("A/C")})
+    {
+        const auto limits = s->getSizeLimits();
+        EXPECT_LE (limits.currentWidth.minimum, limits.currentWidth.maximum);
+        EXPECT_LE (limits.currentHeight.minimum, limits.currentHeight.maximum);
+        EXPECT_GE (s->getBounds().getWidth(), 0);
+    }
+    EXPECT_EQ (section.findSection ("A")->getMargin().getTop(), std::numeric_limits<int>::max());
+}
+} // namespace
