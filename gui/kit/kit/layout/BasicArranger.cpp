@@ -3,6 +3,7 @@
 #include "kit/layout/Section.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace kostrel::Layout
 {
@@ -38,48 +39,132 @@ int alignmentOffset (int flags, int centredFlag, int farFlag, int cellLength, in
     return 0;
 }
 
-/** Hands the length out one pixel at a time, in cyclic order from index 1, to every entry below
-    its maximum; an entry still at a non-zero minimum waits while it is strictly the largest. */
-void distributeLength (std::vector<Extent>& size, const std::vector<Extent>& minimum, const std::vector<Extent>& maximum,
-                       Dimension stacking, std::int64_t sum, int target)
+/** The pixel-by-pixel distribution over entries of the stacking dimension. */
+class Distribution
 {
-    const auto n = size.size();
-    std::vector<bool> active (n, true);
-    auto activeCount = n;
-
-    const auto isStrictlyLargest = [&] (size_t index, int length)
+public:
+    Distribution (std::vector<Extent>& sizes, const std::vector<Extent>& minimums, const std::vector<Extent>& maximums, Dimension along, std::int64_t initialSum)
+        : size (sizes)
+        , minimum (minimums)
+        , maximum (maximums)
+        , stacking (along)
+        , n (sizes.size())
+        , active (sizes.size(), true)
+        , activeCount (sizes.size())
+        , sum (initialSum)
     {
-        for (size_t other = 0; other < n; ++other)
-            if (other != index && size[other][stacking] >= length)
-                return false;
-        return true;
-    };
+    }
 
-    // Limits that cannot be met leave no entry to grow; stop then rather than cycle forever.
-    for (size_t i = n; sum < target && activeCount > 0;)
+    /** Hands the length out one pixel at a time, in cyclic order from index 1, to every entry
+        below its maximum; an entry still at a non-zero minimum waits while it is strictly the
+        largest. Whole rounds in which nothing but growth happens are handed out at once, so that
+        huge lengths cost no more than small ones; the result is the same. */
+    void run (int target)
     {
-        i = (i + 1) % n;
-        if (!active[i])
-            continue;
-
-        const int length = size[i][stacking];
-        const int least = minimum[i][stacking];
-
-        if (least >= 1 && least == length && activeCount >= 2 && isStrictlyLargest (i, length))
-            continue;
-
-        if (length < maximum[i][stacking])
+        // Limits that cannot be met leave no entry to grow; stop then rather than cycle forever.
+        while (sum < target && activeCount > 0)
         {
-            ++size[i][stacking];
+            handOutWholeRounds (target);
+
+            for (size_t step = 0; step < n && sum < target && activeCount > 0; ++step)
+                stepOnePixel();
+        }
+    }
+
+private:
+    int length (size_t k) const { return size[k][stacking]; }
+
+    /** The entry that every other is smaller than, if there is one. */
+    std::optional<size_t> strictlyLargest() const
+    {
+        std::optional<size_t> largest;
+        bool unique = false;
+
+        for (size_t k = 0; k < n; ++k)
+        {
+            if (!largest || length (k) > length (*largest))
+            {
+                largest = k;
+                unique = true;
+            }
+            else if (length (k) == length (*largest))
+            {
+                unique = false;
+            }
+        }
+
+        return unique ? largest : std::nullopt;
+    }
+
+    bool waits (size_t k) const
+    {
+        const int least = minimum[k][stacking];
+        return least >= 1 && least == length (k) && activeCount >= 2 && strictlyLargest() == k;
+    }
+
+    void stepOnePixel()
+    {
+        cursor = (cursor + 1) % n;
+        if (!active[cursor] || waits (cursor))
+            return;
+
+        if (length (cursor) < maximum[cursor][stacking])
+        {
+            ++size[cursor][stacking];
             ++sum;
         }
         else
         {
-            active[i] = false;
+            active[cursor] = false;
             --activeCount;
         }
     }
-}
+
+    /** r rounds in which every growing entry stays below its maximum and a waiting entry stays
+        the strictly largest give each growing entry r pixels and end where they began. */
+    void handOutWholeRounds (int target)
+    {
+        const auto largest = strictlyLargest();
+        const bool someoneWaits = largest && active[*largest] && waits (*largest);
+        const auto growing = (std::int64_t) activeCount - (someoneWaits ? 1 : 0);
+        if (growing < 1)
+            return;
+
+        std::int64_t rounds = ((std::int64_t) target - sum) / growing;
+        int largestGrowing = std::numeric_limits<int>::min();
+
+        for (size_t k = 0; k < n; ++k)
+        {
+            if (!active[k] || (someoneWaits && k == *largest))
+                continue;
+
+            rounds = std::min (rounds, (std::int64_t) maximum[k][stacking] - length (k));
+            largestGrowing = std::max (largestGrowing, length (k));
+        }
+
+        if (someoneWaits)
+            rounds = std::min (rounds, (std::int64_t) length (*largest) - 1 - largestGrowing);
+
+        if (rounds < 1)
+            return;
+
+        for (size_t k = 0; k < n; ++k)
+            if (active[k] && !(someoneWaits && k == *largest))
+                size[k][stacking] += (int) rounds;
+
+        sum += rounds * growing;
+    }
+
+    std::vector<Extent>& size;
+    const std::vector<Extent>& minimum;
+    const std::vector<Extent>& maximum;
+    const Dimension stacking;
+    const size_t n;
+    std::vector<bool> active;
+    size_t activeCount;
+    std::int64_t sum;
+    size_t cursor = n; // the first index looked at is 1, or 0 for a single entry
+};
 } // namespace
 
 BasicArranger::BasicArranger (const Settings& settings)
@@ -228,7 +313,7 @@ void BasicArranger::arrange (juce::Array<Section*> children, juce::Rectangle<int
         sum += size[(size_t) k][stacking];
     }
 
-    distributeLength (size, minimum, maximum, stacking, sum, target[stacking]);
+    Distribution (size, minimum, maximum, stacking, sum).run (target[stacking]);
 
     std::int64_t offset = 0;
 

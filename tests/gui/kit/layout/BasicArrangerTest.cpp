@@ -233,3 +233,88 @@ TEST (BasicArranger, NaturalBoundsStackCurrentSizesAndSkipEmptyOnes)
     EXPECT_EQ (row.getArranger()->getNaturalBounds (row.getChildren()), juce::Rectangle<int> (0, 0, 15, 40));
 }
 } // namespace
+
+namespace
+{
+/** The distribution as written out step by step: one pixel per step, cyclic from index 1, an
+    entry at a non-zero minimum waiting while strictly the largest. */
+std::vector<int> distributeOnePixelAtATime (std::vector<int> size, const std::vector<int>& maximum, int target)
+{
+    const auto minimum = size;
+    const size_t n = size.size();
+    std::vector<bool> active (n, true);
+    size_t activeCount = n;
+    long sum = 0;
+    for (auto s : size)
+        sum += s;
+
+    for (size_t i = n; sum < target && activeCount > 0;)
+    {
+        i = (i + 1) % n;
+        if (!active[i])
+            continue;
+
+        bool strictlyLargest = true;
+        for (size_t k = 0; k < n; ++k)
+            strictlyLargest = strictlyLargest && (k == i || size[k] < size[i]);
+
+        if (minimum[i] >= 1 && minimum[i] == size[i] && activeCount >= 2 && strictlyLargest)
+            continue;
+
+        if (size[i] < maximum[i])
+        {
+            ++size[i];
+            ++sum;
+        }
+        else
+        {
+            active[i] = false;
+            --activeCount;
+        }
+    }
+
+    return size;
+}
+
+TEST_F (Stack, WholeRoundsGiveTheSameSizesAsSinglePixels)
+{
+    juce::Random random (7);
+
+    for (int trial = 0; trial < 400; ++trial)
+    {
+        parent.removeAllSections();
+        const int n = 1 + random.nextInt (6);
+        std::vector<int> minimums, maximums;
+
+        for (int k = 0; k < n; ++k)
+        {
+            minimums.push_back (random.nextInt (4) == 0 ? 0 : random.nextInt (80));
+            maximums.push_back (random.nextInt (3) == 0 ? noMaximum : minimums.back() + random.nextInt (120));
+            addChild (minimums.back(), maximums.back());
+        }
+
+        const int length = random.nextInt (600);
+        parent.setBounds ({0, 0, 20, length});
+
+        long sumOfMinimums = 0, sumOfMaximums = 0;
+        for (int k = 0; k < n; ++k)
+        {
+            sumOfMinimums += minimums[(size_t) k];
+            sumOfMaximums += maximums[(size_t) k];
+        }
+        const int target = length < sumOfMinimums ? (int) sumOfMinimums : (int) std::min<long> (length, std::min<long> (sumOfMaximums, noMaximum));
+
+        ASSERT_EQ (heights(), distributeOnePixelAtATime (minimums, maximums, target)) << "trial " << trial;
+    }
+}
+
+TEST_F (Stack, TheLongestLengthMatchesSinglePixelsToo)
+{
+    addChild (0);
+    addChild (30);
+    addChild (5, 7);
+
+    parent.setBounds ({0, 0, 20, std::numeric_limits<int>::max()});
+    EXPECT_EQ (heights(), distributeOnePixelAtATime ({0, 30, 5}, {noMaximum, noMaximum, 7}, noMaximum));
+}
+} // namespace
