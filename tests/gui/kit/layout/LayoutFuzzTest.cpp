@@ -148,11 +148,45 @@ std::string mutate (juce::Random& random, std::string text, size_t targetLength)
                 text.insert (at, 1, (char) random.nextInt (256));
                 break;
             default:
-                if (random.nextInt (4) == 0)
-                    text.resize (at);
+                text.insert (at, seeds[(size_t) random.nextInt ((int) seeds.size())]);
                 break;
         }
     }
+
+    if (random.nextInt (8) == 0)
+        text.resize ((size_t) random.nextInt ((int) text.size() + 1));
+
+    return text;
+}
+
+/** Sections inside sections, as deep as a kilobyte of markup allows, with attributes and an
+    unbalanced end now and then. */
+std::string nesting (juce::Random& random, size_t length)
+{
+    std::string text;
+    int open = 0;
+
+    while (text.size() < length)
+    {
+        text += "S" + std::to_string (open);
+        if (random.nextInt (6) == 0)
+            text += " " + vocabulary[(size_t) random.nextInt ((int) vocabulary.size())] + "=" + vocabulary[(size_t) random.nextInt ((int) vocabulary.size())];
+
+        if (random.nextInt (12) == 0 && open > 0)
+        {
+            text += " }, ";
+            --open;
+        }
+        else
+        {
+            text += " { ";
+            ++open;
+        }
+    }
+
+    while (open-- > 0 && random.nextInt (10) != 0)
+        text += "}";
+
     return text;
 }
 
@@ -190,6 +224,14 @@ std::vector<Section*> allSections (Section& root)
     return list;
 }
 
+int depthOf (Section& section)
+{
+    int depth = 0;
+    for (auto* child : section.getChildren())
+        depth = std::max (depth, depthOf (*child));
+    return depth + 1;
+}
+
 std::string printable (const std::string& text)
 {
     std::string out;
@@ -208,12 +250,15 @@ int iterations()
 TEST (LayoutFuzz, BadMarkupNeverBreaksTheTree)
 {
     tova::test::ReportCapture quiet;
+    long sectionsChecked = 0, deepest = 0;
 
     for (int iteration = 0; iteration < iterations(); ++iteration)
     {
         juce::Random random (iteration);
         const auto length = (size_t) (256 + random.nextInt (1024));
-        const auto text = random.nextBool() ? tokenSoup (random, length) : mutate (random, seeds[(size_t) random.nextInt ((int) seeds.size())], length);
+        const int kind = random.nextInt (3);
+        const auto text = kind == 0 ? tokenSoup (random, length) : kind == 1 ? mutate (random, seeds[(size_t) random.nextInt ((int) seeds.size())], length)
+                                                                             : nesting (random, length);
         const auto& constants = constantSets[(size_t) random.nextInt ((int) constantSets.size())];
         SCOPED_TRACE ("iteration " + std::to_string (iteration) + ": " + printable (text));
 
@@ -224,6 +269,8 @@ TEST (LayoutFuzz, BadMarkupNeverBreaksTheTree)
         std::set<Section*> seen;
         int count = 0;
         checkTree (root, seen, count);
+        sectionsChecked += count;
+        deepest = std::max<long> (deepest, depthOf (root));
 
         // Rearrange the tree as a user of it would: move a subtree, remove one, look paths up.
         auto sections = allSections (root);
@@ -248,5 +295,7 @@ TEST (LayoutFuzz, BadMarkupNeverBreaksTheTree)
         if (HasFailure())
             return;
     }
+
+    std::cout << "sections checked: " << sectionsChecked << ", deepest tree: " << deepest << "\n";
 }
 } // namespace

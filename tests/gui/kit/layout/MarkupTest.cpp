@@ -146,3 +146,23 @@ TEST_F (Markup, NumbersTooLargeForIntSaturateTheLayout)
     EXPECT_EQ (section.findSection ("A")->getMargin().getTop(), std::numeric_limits<int>::max());
 }
 } // namespace
+
+namespace
+{
+TEST_F (Markup, DeepNestingIsLaidOutThroughout)
+{
+    std::string markup;
+    for (int level = 0; level < 300; ++level)
+        markup += "S" + std::to_string (level) + " margin=1 { ";
+    markup += "Leaf minSize=[2 3]";
+    markup += std::string (300, '}');
+
+    section.addMarkup (markup);
+    section.setBounds ({0, 0, 1000, 1000});
+
+    auto* leaf = section.findSection ("*/Leaf");
+    ASSERT_NE (leaf, nullptr);
+    EXPECT_EQ (leaf->getBounds(), juce::Rectangle<int> (300, 300, 400, 400));
+    EXPECT_TRUE (capture.lines().empty());
+}
+} // namespace
