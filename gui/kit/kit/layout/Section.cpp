@@ -343,6 +343,7 @@ void Section::setBounds (juce::Rectangle<int> r)
         if (auto* bound = component.get())
         {
             const juce::ScopedValueSetter<bool> settingBounds (isSettingBounds, true);
+            componentBoundsBeingSet = inner;
             bound->setVisible (effective == Visibility::visible);
 
             if (bound->getBounds() != inner)
@@ -557,7 +558,9 @@ void Section::removeBoundsCallback (int key)
 //==============================================================================
 void Section::componentMovedOrResized (juce::Component& movedComponent, bool, bool wasResized)
 {
-    if (wasResized && !isSettingBounds && &movedComponent == component.get())
+    const bool isEcho = isSettingBounds && movedComponent.getBounds() == componentBoundsBeingSet;
+
+    if (wasResized && !isEcho && &movedComponent == component.get())
         setBounds (grownBy (movedComponent.getBounds(), margin));
 }
 

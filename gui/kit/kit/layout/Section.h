@@ -184,8 +184,10 @@ private:
     bool ownsComponent = false;
     std::map<int, BoundsCallback> boundsCallbacks;
 
-    // The component reports the bounds the layout just gave it; that echo is the same rectangle.
+    // The component reports the bounds the layout is giving it; that echo would only repeat the
+    // layout in progress (and double the work at every level of a tree of components).
     bool isSettingBounds = false;
+    juce::Rectangle<int> componentBoundsBeingSet;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Section)
 };

@@ -480,3 +480,25 @@ TEST (SectionArithmetic, OrdinaryMarginsAddExactly)
     EXPECT_EQ (limits.declaredHeight, (PixelPair{4, 34}));
 }
 } // namespace
+
+namespace
+{
+/** A component that will not be narrower than 30 pixels. */
+struct StubbornComponent : juce::Component
+{
+    void resized() override
+    {
+        if (getWidth() < 30)
+            setSize (30, getHeight());
+    }
+};
+
+TEST (SectionLayout, AComponentThatRefusesItsSizeIsFollowed)
+{
+    Section section ("s");
+    StubbornComponent component;
+    section.setComponent (&component);
+    section.setBounds ({0, 0, 10, 10});
+    EXPECT_EQ (section.getBounds(), juce::Rectangle<int> (0, 0, 30, 10));
+}
+} // namespace

@@ -97,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P (
         ExpressionCase{"NestedConstant", "half", {"10.5"}, {}},
         // Integral results are written in full, so they read back as the same number.
         ExpressionCase{"LargeInteger", "1000*1000", {"1000000"}, {}},
+        ExpressionCase{"SevenDigits", "1234567", {"1234567"}, {}},
         ExpressionCase{"NegativeInteger", "-3 * 4", {"-12"}, {}},
         ExpressionCase{"NegativeZero", "-0", {"0"}, {}},
         ExpressionCase{"Fraction", "1/3", {"0.333333"}, {}},
