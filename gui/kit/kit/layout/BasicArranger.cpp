@@ -24,6 +24,16 @@ int clampInto (int length, PixelPair pair)
     return length < pair.minimum ? pair.minimum : std::min (length, pair.maximum);
 }
 
+/** The smallest rectangle holding both, formed wide so that huge sizes saturate. */
+juce::Rectangle<int> unionOf (juce::Rectangle<int> a, juce::Rectangle<int> b)
+{
+    const auto left = std::min (a.getX(), b.getX());
+    const auto top = std::min (a.getY(), b.getY());
+    const auto right = std::max ((std::int64_t) a.getX() + a.getWidth(), (std::int64_t) b.getX() + b.getWidth());
+    const auto bottom = std::max ((std::int64_t) a.getY() + a.getHeight(), (std::int64_t) b.getY() + b.getHeight());
+    return {left, top, clampToInt (right - left), clampToInt (bottom - top)};
+}
+
 bool isCollapsed (const Section* s) { return s->getVisibility() == Visibility::collapsed; }
 
 /** The offset of an entry inside its cell by the justification flags along one axis; halves are
@@ -256,7 +266,7 @@ juce::Rectangle<int> BasicArranger::getNaturalBounds (juce::Array<Section*> chil
         if (r.getWidth() < 1 || r.getHeight() < 1)
             continue;
 
-        result = result.isEmpty() ? r : result.getUnion (r);
+        result = result.isEmpty() ? r : unionOf (result, r);
     }
 
     return result;

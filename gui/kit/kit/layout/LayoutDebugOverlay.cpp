@@ -110,9 +110,14 @@ void LayoutDebugOverlay::paint (juce::Graphics& g)
             continue;
 
         const auto natural = section->getNaturalBounds();
-        const auto position = section->getBounds().getPosition() - rootPosition;
-        const juce::Rectangle<int> area (position.x, position.y, natural.getWidth(), natural.getHeight());
-        const bool isHovered = area.translated (origin.x, origin.y).contains (mouse);
+        const auto x = (std::int64_t) section->getBounds().getX() - rootPosition.x;
+        const auto y = (std::int64_t) section->getBounds().getY() - rootPosition.y;
+        const juce::Rectangle<int> area (clampToInt (x), clampToInt (y), natural.getWidth(), natural.getHeight());
+
+        // Formed wide: a section of an extreme size must not overflow the test.
+        const auto mouseX = (std::int64_t) mouse.x - origin.x;
+        const auto mouseY = (std::int64_t) mouse.y - origin.y;
+        const bool isHovered = mouseX >= x && mouseX < x + natural.getWidth() && mouseY >= y && mouseY < y + natural.getHeight();
 
         if (isHovered)
             hovered = section;
