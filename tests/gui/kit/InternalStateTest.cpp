@@ -25,7 +25,13 @@ struct SettingsFolder
         folder.createDirectory();
     }
 
-    ~SettingsFolder() { folder.deleteRecursively(); }
+    ~SettingsFolder()
+    {
+        folder.deleteRecursively();
+
+        if (folder.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0)
+            folder.getParentDirectory().deleteFile();
+    }
 
     /** Properties stored in this folder, opened afresh each time. */
     std::unique_ptr<juce::ApplicationProperties> openProperties() const
