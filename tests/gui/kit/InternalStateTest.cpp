@@ -14,13 +14,14 @@ using kostrel::InternalStateMasterModul;
 using kostrel::InternalStateModul;
 namespace SavedTreeReader = kostrel::SavedTreeReader;
 
-/** User settings in a folder of the test's own under the (test) home folder. */
+/** User settings in a folder of the test's own under the (test) home folder; ctest runs
+    tests in parallel processes, so the name is unique to this one. */
 struct SettingsFolder
 {
     SettingsFolder()
         : folder (juce::File::getSpecialLocation (juce::File::userHomeDirectory)
                       .getChildFile ("kit-internal-state-tests")
-                      .getNonexistentChildFile ("run", {}))
+                      .getChildFile (juce::Uuid().toString()))
     {
         folder.createDirectory();
     }
