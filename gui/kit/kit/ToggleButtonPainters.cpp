@@ -46,15 +46,21 @@ ButtonColours findColours (juce::Button& button)
                              juce::Colour (0xffffffff))};
 }
 
-/** A number property as an int; a missing value, or one that is no number, counts as 0. */
+/** A number property as an int: text is read as a number (0 when it is none), and a missing
+    value, a value of another kind or one that is not finite counts as 0. */
 int readIntProperty (const juce::Component& component, const juce::Identifier& key)
 {
     const auto* value = component.getProperties().getVarPointer (key);
 
-    if (value == nullptr || !(value->isInt() || value->isInt64() || value->isDouble() || value->isBool()))
+    if (value == nullptr)
         return 0;
 
-    const auto number = (double) *value;
+    double number = 0.0;
+
+    if (value->isString())
+        number = value->toString().getDoubleValue();
+    else if (value->isInt() || value->isInt64() || value->isDouble() || value->isBool())
+        number = (double) *value;
 
     if (!std::isfinite (number))
         return 0;
