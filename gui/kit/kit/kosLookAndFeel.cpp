@@ -659,6 +659,10 @@ void kosLookAndFeel::drawTextEditorWithHint (juce::Graphics& g, int width, int h
 
 juce::Slider::SliderLayout kosLookAndFeel::getSliderLayout (juce::Slider& slider)
 {
+    // The square suits knobs only; a linear slider squeezed into it could not be used.
+    if (!slider.isRotary())
+        return RobotoTypefaceLookAndFeel::getSliderLayout (slider);
+
     const auto width = juce::jmax (0, slider.getWidth()), height = juce::jmax (0, slider.getHeight());
     const auto side = juce::jmin (width, height);
     const auto insetX = (int) (0.2f * (float) height);

@@ -154,6 +154,8 @@ public:
     /** The standard shape, with the hint text in its top-left corner. */
     void drawTextEditorWithHint (juce::Graphics& g, int width, int height, juce::TextEditor& editor);
 
+    /** A rotary slider takes the largest square at the top left, its text box inset into it;
+        linear sliders are laid out as JUCE does. */
     juce::Slider::SliderLayout getSliderLayout (juce::Slider& slider) override;
     juce::Label* createSliderTextBox (juce::Slider& slider) override;
     void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,

@@ -85,7 +85,7 @@ TEST_P (KosSliderLayout, IsASquareWithTheTextBoxInsetByItsHeight)
 {
     const auto& param = GetParam();
     kosLookAndFeel lookAndFeel;
-    juce::Slider slider;
+    juce::Slider slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::TextBoxBelow);
     slider.setSize (param.width, param.height);
 
     const auto layout = lookAndFeel.getSliderLayout (slider);
@@ -102,6 +102,14 @@ INSTANTIATE_TEST_SUITE_P (Sizes, KosSliderLayout,
                                              SliderLayoutCase{0, 0, {0, 0, 0, 0}, {0, 0, 0, 0}}),
                           [] (const auto& paramInfo)
                           { return "w" + std::to_string (paramInfo.param.width) + "h" + std::to_string (paramInfo.param.height); });
+
+TEST (KosSliderLayoutLinear, ALinearSliderKeepsItsWholeWidth)
+{
+    kosLookAndFeel lookAndFeel;
+    juce::Slider slider (juce::Slider::LinearBar, juce::Slider::NoTextBox);
+    slider.setSize (200, 24);
+    EXPECT_GE (lookAndFeel.getSliderLayout (slider).sliderBounds.getWidth(), 190) << "not squeezed into a square";
+}
 
 //==============================================================================
 struct ComboTextCase
