@@ -39,12 +39,13 @@ ComponentType& sized (ComponentType& component, int width, int height)
     return component;
 }
 
-const juce::Image icon = []
+/** Made inside a test: images drawn before JUCE is set up leave its caches behind. */
+juce::Image makeIcon()
 {
     juce::Image image (juce::Image::ARGB, 16, 16, true, juce::SoftwareImageType());
     image.clear (image.getBounds(), juce::Colours::white);
     return image;
-}();
+}
 
 std::vector<NamedPainter> lookAndFeelPainters()
 {
@@ -76,7 +77,7 @@ std::vector<NamedPainter> lookAndFeelPainters()
              sized (b, w, h).setConnectedEdges (juce::Button::ConnectedOnLeft);
              lf.drawButtonBackground (g, b, juce::Colours::red, true, true);
              lf.drawFramedButtonBackground (g, b, juce::Colours::red, true, false);
-             lf.setImageButtonImages (icon, icon);
+             lf.setImageButtonImages (makeIcon(), makeIcon());
              lf.drawImageButtonBackground (g, b, true);
              lf.drawLeftJoinedShape (g, b, true);
              lf.drawRightJoinedShape (g, b);
@@ -137,8 +138,8 @@ std::vector<NamedPainter> lookAndFeelPainters()
          {
              juce::Slider s (juce::Slider::LinearBar, juce::Slider::NoTextBox);
              auto style = lf.getLinearSliderStyle();
-             style.leftIcon = icon;
-             style.rightIcon = icon;
+             style.leftIcon = makeIcon();
+             style.rightIcon = makeIcon();
              style.fromOrigin = true;
              style.origin = std::numeric_limits<float>::quiet_NaN();
              lf.setLinearSliderStyle (style);
