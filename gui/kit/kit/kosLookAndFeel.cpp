@@ -517,10 +517,18 @@ void kosLookAndFeel::drawPopupMenuItemWithOptions (juce::Graphics& g, const juce
     g.drawText (item.text, rest, juce::Justification::centredLeft, false);
 }
 
-void kosLookAndFeel::getIdealPopupMenuItemSize (const juce::String&, bool, int standardMenuItemHeight, int& idealWidth,
-                                                int& idealHeight)
+void kosLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
+                                                int& idealWidth, int& idealHeight)
 {
-    idealHeight = juce::jmax (0, standardMenuItemHeight);
+    // A menu shown without a standard item height would otherwise get items 0 pixels high.
+    if (standardMenuItemHeight <= 0)
+    {
+        RobotoTypefaceLookAndFeel::getIdealPopupMenuItemSize (text, isSeparator, standardMenuItemHeight, idealWidth,
+                                                              idealHeight);
+        return;
+    }
+
+    idealHeight = standardMenuItemHeight;
     idealWidth = 2 * idealHeight;
 }
 

@@ -138,6 +138,7 @@ public:
     /** The icon form, used by JUCE's menus: icon on the left, text left-aligned after it. */
     void drawPopupMenuItemWithOptions (juce::Graphics& g, const juce::Rectangle<int>& area, bool isHighlighted,
                                        const juce::PopupMenu::Item& item, const juce::PopupMenu::Options& options) override;
+    /** The standard item height, twice as wide; JUCE's size when a menu gives no standard height. */
     void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
                                     int& idealWidth, int& idealHeight) override;
 

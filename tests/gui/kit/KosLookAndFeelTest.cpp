@@ -306,6 +306,60 @@ TEST (KosToggleButton, EmptyOnAndOffTextsDrawOnlyTheShape)
     EXPECT_GT (differing, 10) << "the off text is written";
 }
 
+TEST (KosPopupMenuItem, IdealSizeIsTheStandardHeightAndTwiceItsWidth)
+{
+    kosLookAndFeel lookAndFeel;
+    int width = 0, height = 0;
+
+    lookAndFeel.getIdealPopupMenuItemSize ("A rather long item text", false, 24, width, height);
+    EXPECT_EQ (height, 24);
+    EXPECT_EQ (width, 48);
+
+    lookAndFeel.getIdealPopupMenuItemSize ("Item", false, 0, width, height);
+    EXPECT_GT (height, 0) << "a menu without a standard height still shows its items";
+}
+
+TEST (KosPopupMenuItem, TheCentredFormHighlightsInsideTheOutlineAndDrawsSeparatorsAsItems)
+{
+    kosLookAndFeel lookAndFeel;
+    const auto highlight = lookAndFeel.findColour (juce::PopupMenu::highlightedBackgroundColourId);
+
+    for (const auto separator : {false, true})
+    {
+        const auto image = tova::test::draw (100, 20, [&] (juce::Graphics& g)
+                                             { lookAndFeel.drawPopupMenuItem (g, {0, 0, 100, 20}, separator, true, true, false, false, {}, {}, nullptr, nullptr); });
+
+        EXPECT_EQ (image.getPixelAt (0, 10), juce::Colours::white) << "outline thickness left free";
+        EXPECT_EQ (image.getPixelAt (1, 10), highlight);
+        EXPECT_EQ (image.getPixelAt (98, 10), highlight);
+        EXPECT_EQ (image.getPixelAt (99, 10), juce::Colours::white);
+    }
+}
+
+TEST (KosPopupMenuItem, TheIconFormPutsTheIconLeftAndASeparatorAcrossTheMiddle)
+{
+    kosLookAndFeel lookAndFeel;
+    lookAndFeel.setColour (juce::PopupMenu::textColourId, juce::Colours::black);
+
+    juce::PopupMenu::Item separator;
+    separator.isSeparator = true;
+    const auto line = tova::test::draw (100, 20, [&] (juce::Graphics& g)
+                                        { lookAndFeel.drawPopupMenuItemWithOptions (g, {0, 0, 100, 20}, false, separator, {}); });
+    EXPECT_EQ (line.getPixelAt (50, 10), juce::Colours::black);
+    EXPECT_EQ (line.getPixelAt (50, 9), juce::Colours::white);
+    EXPECT_EQ (line.getPixelAt (2, 10), juce::Colours::white) << "inset by 4";
+
+    auto icon = std::make_unique<juce::DrawableRectangle>();
+    icon->setRectangle (juce::Parallelogram<float> (juce::Rectangle<float> (0.0f, 0.0f, 8.0f, 8.0f)));
+    icon->setFill (juce::Colours::red);
+    juce::PopupMenu::Item item ("Item");
+    item.image = std::move (icon);
+    const auto withIcon = tova::test::draw (100, 20, [&] (juce::Graphics& g)
+                                            { lookAndFeel.drawPopupMenuItemWithOptions (g, {0, 0, 100, 20}, false, item, {}); });
+    EXPECT_EQ (withIcon.getPixelAt (9, 9), juce::Colours::red) << "the icon at its own size, centred in a 12 pixel square";
+    EXPECT_EQ (withIcon.getPixelAt (5, 9), juce::Colours::white);
+}
+
 //==============================================================================
 /** An owner and, optionally, a desktop component named "menu" above or below it. */
 class KosPopupDirection : public ::testing::Test
