@@ -3,6 +3,7 @@
 #include "support/MessageLoop.h"
 
 #include "kit/ButtonDrawableAdapter.h"
+#include "kit/LabelWithoutTextEditorPopup.h"
 #include "kit/TwoStyleText.h"
 #include "kit/kosLookAndFeel.h"
 
@@ -177,6 +178,106 @@ TEST (KosBarSlider, ContentAreaLeavesTheMarginOnBothSides)
         EXPECT_EQ (lookAndFeel.getBarSliderContentArea (slider), juce::Rectangle<int> (2, 0, c.expectedWidth, 20))
             << "width " << c.width;
     }
+}
+
+/** Counts the pixels in the area that are close to the colour. */
+int countColour (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance = 40)
+{
+    auto count = 0;
+
+    for (auto y = area.getY(); y < area.getBottom(); ++y)
+        for (auto x = area.getX(); x < area.getRight(); ++x)
+            count += isClose (image.getPixelAt (x, y), colour, tolerance) ? 1 : 0;
+
+    return count;
+}
+
+struct Percent : kosLookAndFeel::ValueToTextConverter
+{
+    juce::String valueToText (double value) const override { return juce::String (juce::roundToInt (value)) + " %"; }
+};
+
+TEST (KosBarSlider, WritesTheValueTextAndOverTheBarInTheContrastingColour)
+{
+    kosLookAndFeel lookAndFeel;
+    lookAndFeel.setValueToTextConverter (new Percent());
+    juce::Slider slider (juce::Slider::LinearBar, juce::Slider::NoTextBox);
+    slider.setRange (0.0, 100.0);
+    slider.setSize (200, 30);
+    slider.setColour (juce::Slider::trackColourId, juce::Colours::white);
+    slider.setColour (juce::Slider::textBoxTextColourId, juce::Colours::red);
+
+    const auto drawAt = [&] (double value, float position)
+    {
+        slider.setValue (value, juce::dontSendNotification);
+        return tova::test::draw (200, 30, [&] (juce::Graphics& g)
+                                 { lookAndFeel.drawLinearSlider (g, 0, 0, 200, 30, position, 0.0f, 200.0f, juce::Slider::LinearBar, slider); });
+    };
+
+    const juce::Rectangle<int> textArea (70, 5, 60, 20);
+    const auto empty = drawAt (0.0, 1.0f);
+    EXPECT_GT (countColour (empty, textArea, juce::Colours::red), 5) << "the text off the bar";
+    EXPECT_EQ (lookAndFeel.getLinearSliderStyle().text, "0 %");
+
+    const auto full = drawAt (100.0, 199.0f);
+    EXPECT_EQ (countColour (full, textArea, juce::Colours::red), 0) << "all over the bar";
+    EXPECT_GT (countColour (full, textArea, juce::Colours::black), 5) << "black on the white bar";
+    EXPECT_EQ (lookAndFeel.getLinearSliderStyle().text, "100 %");
+}
+
+TEST (KosRotarySlider, WritesTheUnitPropertyAtTheBottomAndNothingWithoutIt)
+{
+    kosLookAndFeel lookAndFeel;
+    juce::Slider slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
+    slider.setSize (60, 60);
+    slider.setColour (juce::Slider::textBoxTextColourId, juce::Colours::red);
+
+    const auto drawKnob = [&]
+    {
+        return tova::test::draw (60, 60, [&] (juce::Graphics& g)
+                                 { lookAndFeel.drawRotarySlider (g, 0, 0, 60, 60, 0.5f, 3.5f, 8.8f, slider); });
+    };
+
+    EXPECT_EQ (countColour (drawKnob(), {0, 0, 60, 60}, juce::Colours::red), 0);
+
+    slider.getProperties().set ("unit", "dB");
+    const auto withUnit = drawKnob();
+    EXPECT_GT (countColour (withUnit, {15, 40, 30, 20}, juce::Colours::red), 3);
+    EXPECT_EQ (countColour (withUnit, {0, 0, 60, 30}, juce::Colours::red), 0) << "at the bottom";
+}
+
+TEST (KosTextBoxes, SliderAndComboBoxTextBoxesAreSetUpForTheirOwners)
+{
+    kosLookAndFeel lookAndFeel;
+    juce::Slider slider;
+    slider.setColour (juce::Slider::textBoxTextColourId, juce::Colours::red);
+    std::unique_ptr<juce::Label> sliderText (lookAndFeel.createSliderTextBox (slider));
+
+    ASSERT_NE (dynamic_cast<kostrel::LabelWithoutTextEditorPopup*> (sliderText.get()), nullptr);
+    EXPECT_EQ (sliderText->findColour (juce::Label::textColourId), juce::Colours::red);
+    EXPECT_EQ (sliderText->getJustificationType(), juce::Justification (juce::Justification::centred));
+    EXPECT_TRUE (sliderText->getBorderSize().getTopAndBottom() == 0 && sliderText->getBorderSize().getLeftAndRight() == 0);
+    bool clicksOnLabel = true, clicksOnChildren = false;
+    sliderText->getInterceptsMouseClicks (clicksOnLabel, clicksOnChildren);
+    EXPECT_FALSE (clicksOnLabel);
+    EXPECT_TRUE (clicksOnChildren);
+
+    juce::ComboBox box;
+    std::unique_ptr<juce::Label> boxText (lookAndFeel.createComboBoxTextBox (box));
+    boxText->setSize (50, 20);
+    EXPECT_FALSE (boxText->hitTest (10, 10)) << "clicks go to the box";
+}
+
+TEST (LabelWithoutTextEditorPopup, ItsEditorHasNoContextMenu)
+{
+    kostrel::LabelWithoutTextEditorPopup label ("label", "text");
+    label.setSize (100, 20);
+    label.showEditor();
+
+    auto* editor = label.getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+    EXPECT_FALSE (editor->isPopupMenuEnabled());
+    label.hideEditor (true);
 }
 
 //==============================================================================
