@@ -65,6 +65,8 @@ struct ConversionCase
     double millimetres;
 };
 
+void PrintTo (const ConversionCase& c, std::ostream* os) { *os << c.name; }
+
 class UnitConversion : public ::testing::TestWithParam<ConversionCase>
 {
 };
