@@ -67,6 +67,17 @@ private:
     std::vector<std::string> events;
 };
 
+/** A mouse event of Desktop's main mouse source, as the component would receive it, in
+    its own coordinates. */
+inline juce::MouseEvent mouseEventOn (juce::Component& target, juce::Point<int> position, juce::Point<int> downPosition,
+                                      bool dragged = false, int clicks = 1)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position.toFloat(), juce::ModifierKeys(),
+                             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &target, &target, now,
+                             downPosition.toFloat(), now, clicks, dragged);
+}
+
 /** Stands in for the editor window: remembers which views it was asked to show. */
 class FakeWindow final : public EditorController::ViewHost
 {
