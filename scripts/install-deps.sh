@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    cmake g++ ninja-build pkg-config ccache
+    cmake g++ ninja-build pkg-config ccache clang-format
     libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
     juce-modules-source juce-modules-source-data
     xvfb xauth fonts-roboto-unhinted

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, checks the formatting, builds everything and runs every test.
 # scripts/test.sh [preset]   (release by default; asan, tsan and debug also exist)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-release}"
 bash scripts/install-deps.sh
+bash scripts/check-format.sh
 bash scripts/build.sh "$preset"
 # GUI tests need a display; a bare Xvfb is enough.
 xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \

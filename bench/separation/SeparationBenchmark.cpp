@@ -148,7 +148,6 @@ void bareStftHop (benchmark::State& state)
         stft.processHop (in, out);
         benchmark::DoNotOptimize (out[0][0]);
     }
-
 }
 
 /** Runs the separation for one hop at a time, with a selection in the middle of the plane. */
@@ -179,7 +178,6 @@ void separationChainHop (benchmark::State& state)
         separation.process (inputBuffer, outputBuffer);
         benchmark::DoNotOptimize (out[0][0]);
     }
-
 }
 
 } // namespace

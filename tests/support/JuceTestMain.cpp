@@ -20,7 +20,8 @@ int main (int argc, char** argv)
 {
     // JUCE installs its X error handlers only for a standalone app; without them a
     // bare Xvfb (no window manager) kills the process on the first window.
-    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
+    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase*
+    { return nullptr; };
 
     ::testing::InitGoogleTest (&argc, argv);
     ::testing::AddGlobalTestEnvironment (new JuceEnvironment);

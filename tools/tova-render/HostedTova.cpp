@@ -13,8 +13,8 @@ namespace
 constexpr const char* wrapperTrailerTag = "JUCEPrivateData";
 
 /** The shortest block the plug-in writes: four floats, the Invert byte, three empty
-    NUL-terminated texts and the mute byte. */
-constexpr size_t minimumPluginBlockSize = 4 * 4 + 1 + 3 + 1;
+    NUL-terminated texts, the mute byte and the Bypass byte. */
+constexpr size_t minimumPluginBlockSize = 4 * 4 + 1 + 3 + 2;
 
 /** The component state inside a JUCE host's VST3 state, and where the plug-in's block ends in it. */
 struct ComponentState
@@ -52,11 +52,11 @@ std::optional<ComponentState> findComponentState (const juce::MemoryBlock& hostS
     const auto pluginBlockSize = size - tagSize - 16 - (size_t) privateSize;
     const auto* block = static_cast<const juce::uint8*> (state.bytes.getData());
 
-    // The mute byte follows the NUL that ends the editor-bounds text.
-    if (block[pluginBlockSize - 1] > 1 || block[pluginBlockSize - 2] != 0)
+    // The block ends with the NUL of the editor-bounds text, the mute byte and the Bypass byte.
+    if (block[pluginBlockSize - 1] > 1 || block[pluginBlockSize - 2] > 1 || block[pluginBlockSize - 3] != 0)
         return std::nullopt;
 
-    state.muteByteIndex = pluginBlockSize - 1;
+    state.muteByteIndex = pluginBlockSize - 2;
     return state;
 }
 

@@ -19,7 +19,8 @@ namespace
 std::mutex& plannerMutex()
 {
     static std::mutex mutex;
-    static const bool plannerIsThreadSafe = [] { fftwf_make_planner_thread_safe(); return true; }();
+    static const bool plannerIsThreadSafe = []
+    { fftwf_make_planner_thread_safe(); return true; }();
     (void) plannerIsThreadSafe;
     return mutex;
 }

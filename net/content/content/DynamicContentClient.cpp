@@ -10,8 +10,8 @@ namespace kostrel
 {
 namespace
 {
-const juce::String productCodeText { "tova" };
-const juce::String productIdText { "3b7e1c52-9a4d-4f86-b2c1-7d5e0a9f4c38" };
+const juce::String productCodeText{"tova"};
+const juce::String productIdText{"3b7e1c52-9a4d-4f86-b2c1-7d5e0a9f4c38"};
 
 constexpr int maximumRedirects = 5;
 
@@ -26,7 +26,7 @@ bool receiveReply (juce::WebInputStream& stream, const std::function<bool()>& sh
     stream.withConnectionTimeout (DynamicContentClient::networkTimeoutMs)
         .withNumRedirectsToFollow (maximumRedirects);
 
-    if (! stream.connect (nullptr) || stream.isError())
+    if (!stream.connect (nullptr) || stream.isError())
         return false;
 
     const auto status = stream.getStatusCode();
@@ -65,15 +65,13 @@ bool isAcceptedReply (const juce::var& reply, const juce::String& key)
 {
     auto* object = reply.getDynamicObject();
 
-    if (object == nullptr || ! object->hasProperty ("status") || ! object->hasProperty ("key")
-        || ! object->hasProperty ("value"))
+    if (object == nullptr || !object->hasProperty ("status") || !object->hasProperty ("key") || !object->hasProperty ("value"))
         return false;
 
     // var's == converts between types: a JSON false would compare equal to "ok".
     const auto& status = object->getProperty ("status");
 
-    return status.isString() && status.toString() == "ok"
-        && object->getProperty ("key").toString() == key;
+    return status.isString() && status.toString() == "ok" && object->getProperty ("key").toString() == key;
 }
 } // namespace
 
@@ -93,7 +91,7 @@ struct DynamicContentClient::Transfers
             , stream (streamToUse)
         {
             const juce::ScopedLock sl (transfers.lock);
-            active = ! transfers.isCancelled();
+            active = !transfers.isCancelled();
 
             if (active)
                 transfers.streams.add (&stream);
@@ -131,7 +129,7 @@ struct DynamicContentClient::Transfers
 private:
     juce::CriticalSection lock;
     juce::Array<juce::WebInputStream*> streams;
-    std::atomic<bool> cancelled { false };
+    std::atomic<bool> cancelled{false};
 };
 
 //==============================================================================
@@ -172,7 +170,7 @@ bool DynamicContentClient::addJob (std::function<void()> job)
 {
     const juce::ScopedLock sl (jobLock);
 
-    if (! acceptingJobs)
+    if (!acceptingJobs)
         return false;
 
     pool->addJob (std::move (job));
@@ -204,7 +202,7 @@ void DynamicContentClient::fetch (const juce::String& key, Callback callback)
 
     if (isCacheStale (key))
     {
-        addJob ([request = Request { serverAddress, productCode, productId, key, std::move (callback), self, transfers }]
+        addJob ([request = Request{serverAddress, productCode, productId, key, std::move (callback), self, transfers}]
                 { download (request); });
         return;
     }
@@ -212,8 +210,7 @@ void DynamicContentClient::fetch (const juce::String& key, Callback callback)
     juce::MessageManager::callAsync ([self, key, callback = std::move (callback)]
                                      {
                                          if (auto* client = self.get())
-                                             callback (client->readCache (key));
-                                     });
+                                             callback (client->readCache (key)); });
 }
 
 void DynamicContentClient::download (const Request& request)
@@ -277,7 +274,7 @@ bool DynamicContentClient::isCacheStale (const juce::String& key) const
 {
     const auto file = getCacheFile (key);
 
-    if (! file.existsAsFile())
+    if (!file.existsAsFile())
         return true;
 
     // An unreadable time reads as 1970, which is stale. A time in the future would keep a
@@ -329,7 +326,7 @@ void DynamicContentClient::writeCache (const juce::String& key, const juce::var&
     {
         juce::FileOutputStream out (temporary.getFile());
 
-        if (out.failedToOpen() || ! out.writeText (text, false, false, "\r\n"))
+        if (out.failedToOpen() || !out.writeText (text, false, false, "\r\n"))
             return;
 
         out.flush();
@@ -345,7 +342,7 @@ juce::var DynamicContentClient::readCache (const juce::String& key) const
 {
     const auto file = getCacheFile (key);
 
-    if (! file.existsAsFile())
+    if (!file.existsAsFile())
         return {};
 
     juce::FileInputStream in (file);

@@ -11,7 +11,7 @@ bool nestsTooDeeply (const juce::String& jsonText)
     // one mistake this check must never make.
     juce::juce_wchar openQuote = 0;
 
-    for (auto p = jsonText.getCharPointer(); ! p.isEmpty();)
+    for (auto p = jsonText.getCharPointer(); !p.isEmpty();)
     {
         const auto c = p.getAndAdvance();
 
@@ -49,8 +49,7 @@ bool nestsTooDeeply (const juce::String& jsonText)
 
 static bool isWithinLimits (const juce::String& jsonText)
 {
-    return jsonText.getNumBytesAsUTF8() <= (size_t) maximumDocumentBytes
-        && ! nestsTooDeeply (jsonText);
+    return jsonText.getNumBytesAsUTF8() <= (size_t) maximumDocumentBytes && !nestsTooDeeply (jsonText);
 }
 
 juce::var parseReply (const juce::String& jsonText)

@@ -137,16 +137,14 @@ void Processor::Engine::process (juce::AudioBuffer<float>& buffer, juce::MidiBuf
 
     inputLevel = measureInputLevel (buffer, map);
 
-    const auto passThrough = isPassThrough (processor.bypass->get(),
-                                            processor.freqLow->get(),
-                                            processor.freqHigh->get(),
-                                            processor.azimuthLeft->get(),
-                                            processor.azimuthRight->get());
+    // One read per block: a host change landing mid-block cannot make the selection and
+    // the output rule disagree.
+    const auto settings = BlockSettings::fromParameters (readParameters(), preparedSampleRate);
 
     try
     {
-        pushParameters();
-        processSlices (buffer, map, passThrough);
+        signalPath.setSelection (settings.selection);
+        processSlices (buffer, map, settings.passThrough);
     }
     catch (const std::exception&)
     {
@@ -235,14 +233,16 @@ float Processor::Engine::measureInputLevel (const juce::AudioBuffer<float>& buff
     return sum / (float) std::size (map.input);
 }
 
-void Processor::Engine::pushParameters()
+ParameterValues Processor::Engine::readParameters() const noexcept
 {
-    signalPath.setSelection (makeSelection (processor.freqLow->get(),
-                                            processor.freqHigh->get(),
-                                            processor.azimuthLeft->get(),
-                                            processor.azimuthRight->get(),
-                                            processor.invert->get(),
-                                            preparedSampleRate));
+    ParameterValues values;
+    values.freqLow = processor.freqLow->get();
+    values.freqHigh = processor.freqHigh->get();
+    values.azimuthLeft = processor.azimuthLeft->get();
+    values.azimuthRight = processor.azimuthRight->get();
+    values.invert = processor.invert->get();
+    values.bypass = processor.bypass->get();
+    return values;
 }
 
 void Processor::Engine::processSlices (juce::AudioBuffer<float>& buffer, const ChannelMap& map, bool passThrough)
@@ -292,43 +292,6 @@ void Processor::Engine::publishDisplayData()
         lastPublishMs = now;
 }
 
-SeparatorSelection Processor::Engine::makeSelection (float freqLow, float freqHigh, float azimuthLeft, float azimuthRight,
-                                                     bool invert, double sampleRate) noexcept
-{
-    const auto half = (float) (sampleRate * 0.5);
-    auto lo = freqLow;
-    auto hi = freqHigh > half ? half : freqHigh;
-
-    SeparatorSelection selection;
-
-    if (std::abs (hi - lo) != 0.0f)
-    {
-        selection.azimuthLeft = azimuthLeft;
-        selection.azimuthRight = azimuthRight;
-        selection.inverted = invert;
-    }
-    else
-    {
-        lo = 0.0f;
-        hi = half;
-        selection.azimuthLeft = -1.0f;
-        selection.azimuthRight = 1.0f;
-        selection.inverted = false;
-    }
-
-    if (hi == frequencyParameterMaximum)
-        hi = half;
-
-    selection.frequencyLow = lo;
-    selection.frequencyHigh = hi;
-    return selection;
-}
-
-bool Processor::Engine::isPassThrough (bool bypass, float freqLow, float freqHigh, float azimuthLeft, float azimuthRight) noexcept
-{
-    return bypass || freqHigh <= freqLow || azimuthLeft >= azimuthRight;
-}
-
 //==============================================================================
 void Processor::Engine::setEditorBounds (juce::Rectangle<int> bounds)
 {
@@ -350,73 +313,4 @@ juce::Rectangle<int> Processor::Engine::getEditorBounds() const
     return editorBounds;
 }
 
-//==============================================================================
-TrackInfoMap Processor::Engine::getTrackInfo() const
-{
-    const juce::ScopedLock sl (trackInfoLock);
-    return trackInfo;
-}
-
-template <typename Change>
-void Processor::Engine::changeTrackInfo (Change&& change, bool notify)
-{
-    {
-        const juce::ScopedLock sl (trackInfoLock);
-        change (trackInfo[juce::String()]);
-    }
-
-    if (notify)
-        trackChangeListeners.call ([] (TrackChangeListener& l)
-                                   { l.trackPropertiesChanged(); });
-}
-
-void Processor::Engine::setHostTrack (const juce::String& name, juce::uint32 argb)
-{
-    changeTrackInfo ([&] (TrackInfo& info)
-                     {
-                         info.hostName = name;
-                         info.hostColour = argb; },
-                     true);
-}
-
-void Processor::Engine::setUserTrackName (const juce::String& name)
-{
-    changeTrackInfo ([&] (TrackInfo& info)
-                     { info.userName = name; },
-                     true);
-}
-
-void Processor::Engine::setUserTrackColour (juce::uint32 argb)
-{
-    changeTrackInfo ([&] (TrackInfo& info)
-                     { info.userColour = argb; },
-                     true);
-}
-
-void Processor::Engine::restoreUserTrack (const juce::String& name, juce::uint32 argb)
-{
-    changeTrackInfo ([&] (TrackInfo& info)
-                     {
-                         info.userName = name;
-                         info.userColour = argb; },
-                     false);
-}
-
-TrackInfo Processor::Engine::getCurrentTrackInfo()
-{
-    const juce::ScopedLock sl (trackInfoLock);
-    return trackInfo[juce::String()];
-}
-
-void Processor::Engine::addTrackChangeListener (TrackChangeListener* listener)
-{
-    if (listener != nullptr)
-        trackChangeListeners.add (listener);
-}
-
-void Processor::Engine::removeTrackChangeListener (TrackChangeListener* listener)
-{
-    if (listener != nullptr)
-        trackChangeListeners.remove (listener);
-}
 } // namespace kostrel::TOVA

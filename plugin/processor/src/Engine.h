@@ -2,16 +2,15 @@
 
 #include "tova/processor/Processor.h"
 
+#include "BlockSettings.h"
 #include "DisplayDataExchange.h"
 #include "SignalPath.h"
+#include "TrackRecord.h"
 
 #include <atomic>
 
 namespace kostrel::TOVA
 {
-/** The top of FreqHigh's range, which stands for half the sample rate. */
-inline constexpr float frequencyParameterMaximum = 20000.0f;
-
 /** The processor's engine: runs the signal chains on the host's blocks, applies the
     output rule, publishes display data, and keeps the track information, the flags and
     the editor bounds that the editor reads and writes.
@@ -32,15 +31,6 @@ public:
     void release();
     void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
 
-    /** What pushParameters sends to the separator for the given plain parameter values:
-        FreqHigh above half the sample rate, or at the top of its range, stands for half
-        the sample rate; equal frequency edges mean the whole plane, not inverted. */
-    static SeparatorSelection makeSelection (float freqLow, float freqHigh, float azimuthLeft, float azimuthRight,
-                                             bool invert, double sampleRate) noexcept;
-
-    /** The rule that sends the delayed dry signal to the main output and silences "InvOut". */
-    static bool isPassThrough (bool bypass, float freqLow, float freqHigh, float azimuthLeft, float azimuthRight) noexcept;
-
     //==============================================================================
     bool getInputHasSignal() const noexcept { return inputHasSignal.load (std::memory_order_relaxed); }
     void setMuteInvertedOutput (bool shouldMute) noexcept { muteInvertedOutput.store (shouldMute, std::memory_order_relaxed); }
@@ -53,17 +43,7 @@ public:
 
     DisplayDataMap getDisplayData() const { return displayData.getCopy(); }
 
-    //==============================================================================
-    TrackInfoMap getTrackInfo() const;
-    /** The record under key "", created empty when missing. */
-    TrackInfo getCurrentTrackInfo();
-    void setHostTrack (const juce::String& name, juce::uint32 argb);
-    void setUserTrackName (const juce::String& name);
-    void setUserTrackColour (juce::uint32 argb);
-    /** Replaces the user's half from a state load; the listeners are not told. */
-    void restoreUserTrack (const juce::String& name, juce::uint32 argb);
-    void addTrackChangeListener (TrackChangeListener* listener);
-    void removeTrackChangeListener (TrackChangeListener* listener);
+    TrackRecord& getTrackRecord() noexcept { return trackRecord; }
 
     juce::SharedResourcePointer<DynamicContentService>& getDynamicContent() noexcept { return *dynamicContent; }
 
@@ -80,16 +60,13 @@ private:
     ChannelMap mapBuses (int numBufferChannels) const;
     static bool hasSignal (const juce::AudioBuffer<float>& buffer, const ChannelMap& map);
     static float measureInputLevel (const juce::AudioBuffer<float>& buffer, const ChannelMap& map);
-    void pushParameters();
+    ParameterValues readParameters() const noexcept;
     void processSlices (juce::AudioBuffer<float>& buffer, const ChannelMap& map, bool passThrough);
     void warmUp (int maximumBlockSize);
     void publishDisplayData();
 
-    template <typename Change>
-    void changeTrackInfo (Change&& change, bool notify);
-
     Processor& processor;
-    juce::ListenerList<TrackChangeListener, juce::Array<TrackChangeListener*, juce::CriticalSection>> trackChangeListeners;
+    TrackRecord trackRecord;
     std::unique_ptr<juce::SharedResourcePointer<DynamicContentService>> dynamicContent;
     SignalPath signalPath;
     std::atomic<bool> muteInvertedOutput{false};
@@ -99,8 +76,6 @@ private:
     double lastPublishMs = 0.0;
     float inputLevel = 0.0f;
     std::vector<DisplayPoint> displayPoints;
-    juce::CriticalSection trackInfoLock;
-    TrackInfoMap trackInfo;
     DisplayDataExchange displayData;
     juce::SpinLock editorBoundsLock;
     juce::Rectangle<int> editorBounds;

@@ -31,6 +31,13 @@ void assignStored (juce::AudioParameterFloat& parameter, float value)
 {
     parameter = limitToParameter (parameter, value);
 }
+
+/** The host hears of a switch only when the stored state differs from the current one. */
+void assignStored (juce::AudioParameterBool& parameter, bool value)
+{
+    if (parameter.get() != value)
+        parameter = value;
+}
 } // namespace
 
 juce::AudioProcessor::BusesProperties Processor::makeBuses()
@@ -46,12 +53,15 @@ Processor::Processor()
 {
     engine = std::make_unique<Engine> (*this);
 
-    addParameter (freqLow = makeFloatParameter ("FreqLow", "FrequencyRangeLow", 0.0f, frequencyParameterMaximum, 0.0f));
-    addParameter (freqHigh = makeFloatParameter ("FreqHigh", "FrequencyRangeHigh", 0.0f, frequencyParameterMaximum, frequencyParameterMaximum));
-    addParameter (azimuthLeft = makeFloatParameter ("AzimuthLeft", "AzimuthRangeLeft", -1.0f, 1.0f, -1.0f));
-    addParameter (azimuthRight = makeFloatParameter ("AzimuthRight", "AzimuthRangeRight", -1.0f, 1.0f, 1.0f));
-    addParameter (invert = new juce::AudioParameterBool (juce::ParameterID{"Invert", 0}, "InvertSelection", false));
-    addParameter (bypass = new juce::AudioParameterBool (juce::ParameterID{"Bypass", 0}, "Bypass", false));
+    using namespace ParameterRanges;
+    const ParameterValues defaults;
+
+    addParameter (freqLow = makeFloatParameter ("FreqLow", "FrequencyRangeLow", frequencyMinimum, frequencyMaximum, defaults.freqLow));
+    addParameter (freqHigh = makeFloatParameter ("FreqHigh", "FrequencyRangeHigh", frequencyMinimum, frequencyMaximum, defaults.freqHigh));
+    addParameter (azimuthLeft = makeFloatParameter ("AzimuthLeft", "AzimuthRangeLeft", azimuthMinimum, azimuthMaximum, defaults.azimuthLeft));
+    addParameter (azimuthRight = makeFloatParameter ("AzimuthRight", "AzimuthRangeRight", azimuthMinimum, azimuthMaximum, defaults.azimuthRight));
+    addParameter (invert = new juce::AudioParameterBool (juce::ParameterID{"Invert", 0}, "InvertSelection", defaults.invert));
+    addParameter (bypass = new juce::AudioParameterBool (juce::ParameterID{"Bypass", 0}, "Bypass", defaults.bypass));
 }
 
 Processor::~Processor()
@@ -111,7 +121,7 @@ void Processor::changeProgramName (int, const juce::String&) {}
 //==============================================================================
 void Processor::getStateInformation (juce::MemoryBlock& destData)
 {
-    const auto track = engine->getCurrentTrackInfo();
+    const auto track = engine->getTrackRecord().getCurrent();
 
     StateBlock block;
     block.freqLow = freqLow->get();
@@ -123,6 +133,7 @@ void Processor::getStateInformation (juce::MemoryBlock& destData)
     block.userTrackColour = track.userColour;
     block.editorBounds = engine->getEditorBounds();
     block.muteInvertedOutput = engine->getMuteInvertedOutput();
+    block.bypass = bypass->get();
     block.writeTo (destData);
 }
 
@@ -135,10 +146,10 @@ void Processor::setStateInformation (const void* data, int sizeInBytes)
     assignStored (*azimuthLeft, block.azimuthLeft);
     assignStored (*azimuthRight, block.azimuthRight);
 
-    if (invert->get() != block.invert)
-        *invert = block.invert;
+    assignStored (*invert, block.invert);
+    assignStored (*bypass, block.bypass);
 
-    engine->restoreUserTrack (block.userTrackName, block.userTrackColour);
+    engine->getTrackRecord().restoreUserTrack (block.userTrackName, block.userTrackColour);
     engine->restoreEditorBounds (block.editorBounds);
     engine->setMuteInvertedOutput (block.muteInvertedOutput);
 }
@@ -146,8 +157,8 @@ void Processor::setStateInformation (const void* data, int sizeInBytes)
 //==============================================================================
 void Processor::updateTrackProperties (const TrackProperties& properties)
 {
-    engine->setHostTrack (properties.name,
-                          TrackInfo::hostColourFromReported (properties.colour, juce::PluginHostType().isFruityLoops()));
+    engine->getTrackRecord().setHostTrack (properties.name,
+                                           TrackInfo::hostColourFromReported (properties.colour, juce::PluginHostType().isFruityLoops()));
 }
 
 bool Processor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -178,12 +189,12 @@ bool Processor::getMuteInvertedOutput() const noexcept { return engine->getMuteI
 void Processor::setEditorBounds (juce::Rectangle<int> bounds) { engine->setEditorBounds (bounds); }
 juce::Rectangle<int> Processor::getEditorBounds() const { return engine->getEditorBounds(); }
 DisplayDataMap Processor::getDisplayData() const { return engine->getDisplayData(); }
-TrackInfoMap Processor::getTrackInfo() const { return engine->getTrackInfo(); }
-void Processor::setUserTrackName (const juce::String& name) { engine->setUserTrackName (name); }
-void Processor::setUserTrackColour (juce::uint32 argb) { engine->setUserTrackColour (argb); }
+TrackInfoMap Processor::getTrackInfo() const { return engine->getTrackRecord().getTrackInfo(); }
+void Processor::setUserTrackName (const juce::String& name) { engine->getTrackRecord().setUserName (name); }
+void Processor::setUserTrackColour (juce::uint32 argb) { engine->getTrackRecord().setUserColour (argb); }
 void Processor::useHostTrackColour() { setUserTrackColour (0); }
-void Processor::addTrackChangeListener (TrackChangeListener* listener) { engine->addTrackChangeListener (listener); }
-void Processor::removeTrackChangeListener (TrackChangeListener* listener) { engine->removeTrackChangeListener (listener); }
+void Processor::addTrackChangeListener (TrackChangeListener* listener) { engine->getTrackRecord().addListener (listener); }
+void Processor::removeTrackChangeListener (TrackChangeListener* listener) { engine->getTrackRecord().removeListener (listener); }
 juce::SharedResourcePointer<DynamicContentService>& Processor::getDynamicContent() noexcept { return engine->getDynamicContent(); }
 } // namespace kostrel::TOVA
 

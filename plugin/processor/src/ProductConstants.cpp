@@ -1,8 +1,6 @@
 #include "tova/processor/ProductConstants.h"
 
-#ifndef TOVA_REVISION_TAG
-#define TOVA_REVISION_TAG "0000000"
-#endif
+#include "RevisionTag.h"
 
 namespace kostrel::TOVA
 {

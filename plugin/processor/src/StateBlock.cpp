@@ -130,6 +130,7 @@ void StateBlock::writeTo (juce::MemoryBlock& destination) const
     out.writeString (juce::String::toHexString (userTrackColour));
     out.writeString (editorBounds.toString());
     out.writeByte (muteInvertedOutput ? 1 : 0);
+    out.writeByte (bypass ? 1 : 0);
 }
 
 StateBlock StateBlock::readFrom (const void* data, int sizeInBytes)
@@ -147,6 +148,7 @@ StateBlock StateBlock::readFrom (const void* data, int sizeInBytes)
     block.userTrackColour = (juce::uint32) in.readText().getHexValue32();
     block.editorBounds = juce::Rectangle<int>::fromString (in.readText());
     block.muteInvertedOutput = in.readByte() != 0;
+    block.bypass = in.readByte() != 0;
     return block;
 }
 } // namespace kostrel::TOVA

@@ -8,9 +8,14 @@ namespace kostrel::TOVA
 
     No marker, version or length fields: four little-endian floats (FreqLow, FreqHigh,
     AzimuthLeft, AzimuthRight), one Invert byte, three NUL-terminated texts (user track
-    name as UTF-8, user colour as lower-case hex, editor bounds as "x y w h") and one
-    mute byte. Reading never fails: what lies past the end of the data reads as 0 or as
-    an empty text, so any byte sequence loads.
+    name as UTF-8, user colour as lower-case hex, editor bounds as "x y w h"), one mute
+    byte and one Bypass byte. Reading never fails: what lies past the end of the data reads
+    as 0 or as an empty text, so any byte sequence loads.
+
+    The Bypass byte came last and later: blocks saved without it load with Bypass off,
+    as they always did. Hosts keep no bypass state of their own for this plug-in (it
+    supplies its own bypass parameter), so without the byte a project saved bypassed
+    would reopen active.
 */
 struct StateBlock
 {
@@ -23,6 +28,7 @@ struct StateBlock
     juce::uint32 userTrackColour = 0;
     juce::Rectangle<int> editorBounds;
     bool muteInvertedOutput = false;
+    bool bypass = false;
 
     /** Replaces the destination's content with the block. */
     void writeTo (juce::MemoryBlock& destination) const;

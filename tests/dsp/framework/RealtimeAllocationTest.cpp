@@ -1,10 +1,10 @@
-// The audio path must not allocate. This binary replaces the global allocation functions
-// to count what happens on the calling thread while a block is processed.
+// The audio path must not allocate. This program counts what happens on the calling
+// thread while a block is processed.
 
 #include "kostrel/framework/MultiMonoAlgorithmWrapper.h"
 #include "kostrel/framework/Parameter.h"
 
-#include "kosf/VectorMemory.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -18,70 +18,8 @@
 
 namespace
 {
-thread_local bool counting = false;
-thread_local int allocationsSeen = 0;
-
-void* countedAllocation (std::size_t bytes)
-{
-    if (counting)
-        ++allocationsSeen;
-
-    if (void* block = std::malloc (bytes != 0 ? bytes : 1))
-        return block;
-
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new (std::size_t bytes) { return countedAllocation (bytes); }
-void* operator new[] (std::size_t bytes) { return countedAllocation (bytes); }
-void operator delete (void* block) noexcept { std::free (block); }
-void operator delete[] (void* block) noexcept { std::free (block); }
-void operator delete (void* block, std::size_t) noexcept { std::free (block); }
-void operator delete[] (void* block, std::size_t) noexcept { std::free (block); }
-
-namespace
-{
 using namespace kostrel;
-
-/** Counts heap and aligned-storage allocations made on this thread while it lives. */
-class AllocationCounter
-{
-public:
-    AllocationCounter()
-        : saved (VectorMemoryHooks)
-    {
-        original() = saved;
-        VectorMemoryHooks.allocate = &countedAligned;
-        allocationsSeen = 0;
-        counting = true;
-    }
-
-    ~AllocationCounter()
-    {
-        counting = false;
-        VectorMemoryHooks = saved;
-    }
-
-    int count() const { return allocationsSeen; }
-
-private:
-    static VectorMemoryHookSlots& original()
-    {
-        static VectorMemoryHookSlots hooks{};
-        return hooks;
-    }
-
-    static void* countedAligned (std::int32_t bytes, std::int32_t alignment)
-    {
-        if (counting)
-            ++allocationsSeen;
-
-        return original().allocate (bytes, alignment);
-    }
-
-    VectorMemoryHookSlots saved;
-};
+using tova::test::ScopedAllocationCounter;
 
 class Gain : public Algorithm<Vector<float>, Vector<float>>
 {
@@ -204,7 +142,7 @@ TEST (RealtimeAllocation, ProcessingWrappedHostBlocksAllocatesNothing)
     input.wrapChannelPointers (ChannelLayouts::stereo(), 512, inputs, false);
     output.wrapChannelPointers (ChannelLayouts::stereo(), 512, outputs, false);
 
-    AllocationCounter counter;
+    ScopedAllocationCounter counter;
 
     for (const int blockSize : {512, 1, 0, 1024, 333})
     {
@@ -214,7 +152,7 @@ TEST (RealtimeAllocation, ProcessingWrappedHostBlocksAllocatesNothing)
         output.fill (0.0f);
     }
 
-    EXPECT_EQ (counter.count(), 0);
+    EXPECT_EQ ((int) counter.getCount(), 0);
 }
 
 TEST (RealtimeAllocation, AuxOutputQueriesThroughAWrappedTreeAllocateNothing)
@@ -240,7 +178,7 @@ TEST (RealtimeAllocation, AuxOutputQueriesThroughAWrappedTreeAllocateNothing)
     const PeakList* peaksSeen = nullptr;
     float levelSeen = 0.0f;
     bool allAnswered = true;
-    AllocationCounter counter;
+    ScopedAllocationCounter counter;
 
     for (int block = 0; block < 8; ++block)
     {
@@ -259,7 +197,7 @@ TEST (RealtimeAllocation, AuxOutputQueriesThroughAWrappedTreeAllocateNothing)
         levelSeen = level.get<float>();
     }
 
-    const auto allocations = counter.count();
+    const auto allocations = (int) counter.getCount();
 
     EXPECT_EQ (allocations, 0);
     EXPECT_TRUE (allAnswered);
@@ -290,7 +228,7 @@ TEST (RealtimeAllocation, SmallValuesTravelWithoutAllocating)
     };
 
     int mismatches = 0;
-    AllocationCounter counter;
+    ScopedAllocationCounter counter;
 
     for (const auto& value : values)
     {
@@ -311,6 +249,6 @@ TEST (RealtimeAllocation, SmallValuesTravelWithoutAllocating)
         }
     }
 
-    EXPECT_EQ (counter.count(), 0);
+    EXPECT_EQ ((int) counter.getCount(), 0);
     EXPECT_EQ (mismatches, 0);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct Level
     std::int32_t (*fill)();
     std::int32_t alignment;
 };
+
+/** How gtest shows a level in test names and messages. */
+inline void PrintTo (const Level& level, std::ostream* os) { *os << level.name; }
 
 /** Every level, generic first. */
 const std::vector<Level>& allLevels();

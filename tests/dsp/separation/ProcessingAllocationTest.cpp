@@ -1,6 +1,5 @@
-// Processing must not touch the heap. This binary replaces the global allocation functions
-// and the vector layer's allocator with counting ones, prepares the processor's two chains
-// and counts what many blocks of processing allocate.
+// Processing must not touch the heap. This program prepares the processor's two chains and
+// counts what many blocks of processing allocate.
 
 #include "SeparationTestSupport.h"
 
@@ -8,108 +7,21 @@
 #include "kostrel/separation/PushWrapper.h"
 #include "kostrel/separation/StereoSeparationAlgorithm.h"
 
-#include "kosf/VectorMemory.h"
 #include "kostrel/framework/MultiMonoAlgorithmWrapper.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <memory>
 
 namespace
 {
-
-std::atomic<long> allocations{0};
-
-void* countedAllocation (std::size_t bytes)
-{
-    ++allocations;
-
-    if (void* block = std::malloc (bytes == 0 ? 1 : bytes))
-        return block;
-
-    throw std::bad_alloc();
-}
-
-void* countedAlignedAllocation (std::size_t bytes, std::size_t alignment)
-{
-    ++allocations;
-    const auto rounded = (bytes + alignment - 1) / alignment * alignment;
-
-    if (void* block = std::aligned_alloc (alignment, rounded == 0 ? alignment : rounded))
-        return block;
-
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new (std::size_t bytes) { return countedAllocation (bytes); }
-void* operator new[] (std::size_t bytes) { return countedAllocation (bytes); }
-void* operator new (std::size_t bytes, const std::nothrow_t&) noexcept
-{
-    try
-    {
-        return countedAllocation (bytes);
-    }
-    catch (...)
-    {
-        return nullptr;
-    }
-}
-void* operator new[] (std::size_t bytes, const std::nothrow_t&) noexcept
-{
-    try
-    {
-        return countedAllocation (bytes);
-    }
-    catch (...)
-    {
-        return nullptr;
-    }
-}
-void* operator new (std::size_t bytes, std::align_val_t alignment) { return countedAlignedAllocation (bytes, std::size_t (alignment)); }
-void* operator new[] (std::size_t bytes, std::align_val_t alignment) { return countedAlignedAllocation (bytes, std::size_t (alignment)); }
-void operator delete (void* block) noexcept { std::free (block); }
-void operator delete[] (void* block) noexcept { std::free (block); }
-void operator delete (void* block, std::size_t) noexcept { std::free (block); }
-void operator delete[] (void* block, std::size_t) noexcept { std::free (block); }
-void operator delete (void* block, std::align_val_t) noexcept { std::free (block); }
-void operator delete[] (void* block, std::align_val_t) noexcept { std::free (block); }
-void operator delete (void* block, std::size_t, std::align_val_t) noexcept { std::free (block); }
-void operator delete[] (void* block, std::size_t, std::align_val_t) noexcept { std::free (block); }
-
-namespace
-{
-
 using namespace kostrel;
-
-/** Counts the vector layer's own allocations too; they bypass operator new. */
-struct CountingVectorMemory
-{
-    CountingVectorMemory()
-        : original (VectorMemoryHooks)
-    {
-        VectorMemoryHooks.allocate = [] (std::int32_t bytes, std::int32_t alignment) -> void*
-        {
-            ++allocations;
-            return savedAllocate (bytes, alignment);
-        };
-        savedAllocate = original.allocate;
-    }
-
-    ~CountingVectorMemory() { VectorMemoryHooks = original; }
-
-    VectorMemoryHookSlots original;
-    static inline void* (*savedAllocate) (std::int32_t, std::int32_t) = nullptr;
-};
-
+using tova::test::ScopedAllocationCounter;
 } // namespace
 
 TEST (ProcessingAllocation, ThePreparedChainsAllocateNothingWhileProcessing)
 {
-    CountingVectorMemory countVectorMemory;
     const int maxBlockSize = 512;
     const float sampleRate = 48000.0f;
 
@@ -144,7 +56,7 @@ TEST (ProcessingAllocation, ThePreparedChainsAllocateNothingWhileProcessing)
     dryView.at (0, 1);
 
     const int lengths[] = {512, 1, 37, 500, 0, 480, 511};
-    const long before = allocations.load();
+    auto counter = std::make_unique<ScopedAllocationCounter>();
     int calls = 0;
 
     for (int pos = 0, k = 0; pos < total; ++k, ++calls)
@@ -158,19 +70,11 @@ TEST (ProcessingAllocation, ThePreparedChainsAllocateNothingWhileProcessing)
         pos += n;
     }
 
-    EXPECT_EQ (allocations.load() - before, 0) << "over " << calls << " blocks";
+    const auto allocations = counter->getCount();
+    counter.reset();
+    EXPECT_EQ (allocations, 0u) << "over " << calls << " blocks";
 
     // The chains did their work: the dry chain lines up with the latency.
     EXPECT_EQ (dryOut[0][size_t (wet.getLatency()) + 10], input[0][10]);
     EXPECT_EQ (singleOut[343], input[0][10]);
-}
-
-TEST (ProcessingAllocation, TheCounterSeesAllocations)
-{
-    CountingVectorMemory countVectorMemory;
-    const long before = allocations.load();
-    auto* value = new int (3);
-    Vector<float> samples (16);
-    delete value;
-    EXPECT_EQ (allocations.load() - before, 2);
 }

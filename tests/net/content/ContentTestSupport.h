@@ -43,7 +43,7 @@ public:
     {
         return [s = state] (const juce::var& value)
         {
-            if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
+            if (!juce::MessageManager::getInstance()->isThisTheMessageThread())
                 ++s->offMessageThread;
 
             s->values.push_back (value);
@@ -58,7 +58,9 @@ public:
         duplicate posted at the same time would show up too. */
     bool waitFor (size_t n) const
     {
-        const auto arrived = runMessageLoopUntil ([this, n] { return count() >= n; }, 60000);
+        const auto arrived = runMessageLoopUntil ([this, n]
+                                                  { return count() >= n; },
+                                                  60000);
         runMessageLoopFor (200);
         return arrived;
     }
@@ -73,7 +75,7 @@ private:
     std::shared_ptr<State> state = std::make_shared<State>();
 };
 
-inline const juce::String tutorialKey { "tovaTutorialVideos" };
+inline const juce::String tutorialKey{"tovaTutorialVideos"};
 
 /** A reply body the client accepts for key, carrying the given JSON text as "value". */
 inline std::string acceptedReply (const juce::String& valueJson, const juce::String& key = tutorialKey)

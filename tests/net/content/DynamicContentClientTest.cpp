@@ -54,7 +54,7 @@ TEST_F (ContentServiceTest, AcceptedReplyIsPostedAsAFormAndOnlyItsValueIsCached)
 {
     const juce::String valueJson = R"([{"title": "Getting started", "url": "https://example.com/a", "minutes": 3},
                                        {"title": "Inverting the selection", "url": "https://example.com/b"}])";
-    server.setReply ({ 200, acceptedReply (valueJson) });
+    server.setReply ({200, acceptedReply (valueJson)});
 
     const auto value = requestTutorials();
     const auto expected = juce::JSON::parse (valueJson);
@@ -101,7 +101,7 @@ TEST_F (ContentServiceTest, ServiceMakesItsProductFolderButNoCacheFolderUntilAWr
 
 TEST_F (ContentServiceTest, AnEmptyCallbackIsIgnored)
 {
-    server.setReply ({ 200, acceptedReply ("[1]") });
+    server.setReply ({200, acceptedReply ("[1]")});
 
     requestDynamicContent (*service, ContentType::tutorialVideos, nullptr);
     const auto value = requestTutorials();
@@ -152,22 +152,23 @@ INSTANTIATE_TEST_SUITE_P (
     Content,
     FailedReplyTest,
     ::testing::Values (
-        FailureCase { "otherKey", { 200, acceptedReply ("[\"new\"]", "other") } },
-        FailureCase { "statusFail", { 200, R"({"status": "fail", "key": "tovaTutorialVideos", "value": ["new"]})" } },
-        FailureCase { "statusFalse", { 200, R"({"status": false, "key": "tovaTutorialVideos", "value": ["new"]})" } },
-        FailureCase { "statusZero", { 200, R"({"status": 0, "key": "tovaTutorialVideos", "value": ["new"]})" } },
-        FailureCase { "statusMissing", { 200, R"({"key": "tovaTutorialVideos", "value": ["new"]})" } },
-        FailureCase { "keyMissing", { 200, R"({"status": "ok", "value": ["new"]})" } },
-        FailureCase { "valueMissing", { 200, R"({"status": "ok", "key": "tovaTutorialVideos"})" } },
-        FailureCase { "replyIsAnArray", { 200, "[" + accepted + "]" } },
-        FailureCase { "notJson", { 200, "<html>busy</html>" } },
-        FailureCase { "emptyBody", { 200, "" } },
-        FailureCase { "http500", { 500, accepted } },
-        FailureCase { "bodyCutShort", { 200, accepted, false, 16 } },
-        FailureCase { "bodyOverTheSizeCap", { 200, acceptedReplyOfSize ((size_t) kostrel::JsonLimits::maximumDocumentBytes + 1) } },
-        FailureCase { "valueNestedTooDeeply", { 200, acceptedReply (nestedArrays (kostrel::JsonLimits::maximumNestingDepth)) } },
-        FailureCase { "closedPort", {}, true }),
-    [] (const auto& testParam) { return std::string (testParam.param.name); });
+        FailureCase{"otherKey", {200, acceptedReply ("[\"new\"]", "other")}},
+        FailureCase{"statusFail", {200, R"({"status": "fail", "key": "tovaTutorialVideos", "value": ["new"]})"}},
+        FailureCase{"statusFalse", {200, R"({"status": false, "key": "tovaTutorialVideos", "value": ["new"]})"}},
+        FailureCase{"statusZero", {200, R"({"status": 0, "key": "tovaTutorialVideos", "value": ["new"]})"}},
+        FailureCase{"statusMissing", {200, R"({"key": "tovaTutorialVideos", "value": ["new"]})"}},
+        FailureCase{"keyMissing", {200, R"({"status": "ok", "value": ["new"]})"}},
+        FailureCase{"valueMissing", {200, R"({"status": "ok", "key": "tovaTutorialVideos"})"}},
+        FailureCase{"replyIsAnArray", {200, "[" + accepted + "]"}},
+        FailureCase{"notJson", {200, "<html>busy</html>"}},
+        FailureCase{"emptyBody", {200, ""}},
+        FailureCase{"http500", {500, accepted}},
+        FailureCase{"bodyCutShort", {200, accepted, false, 16}},
+        FailureCase{"bodyOverTheSizeCap", {200, acceptedReplyOfSize ((size_t) kostrel::JsonLimits::maximumDocumentBytes + 1)}},
+        FailureCase{"valueNestedTooDeeply", {200, acceptedReply (nestedArrays (kostrel::JsonLimits::maximumNestingDepth))}},
+        FailureCase{"closedPort", {}, true}),
+    [] (const auto& testParam)
+    { return std::string (testParam.param.name); });
 
 //==============================================================================
 struct AcceptedCase
@@ -185,7 +186,7 @@ class AcceptedReplyTest : public ContentServiceTest, public ::testing::WithParam
 
 TEST_P (AcceptedReplyTest, DeliversTheValueAndCachesItSoItReadsBackTheSame)
 {
-    server.setReply ({ 200, GetParam().body });
+    server.setReply ({200, GetParam().body});
 
     const auto expected = toJson (juce::JSON::fromString (GetParam().expectedValueJson));
 
@@ -202,20 +203,23 @@ INSTANTIATE_TEST_SUITE_P (
     AcceptedReplyTest,
     ::testing::Values (
         // The reply object itself is one level, so the value may nest one level less.
-        AcceptedCase { "valueAtTheDepthLimit",
-                       acceptedReply (nestedArrays (kostrel::JsonLimits::maximumNestingDepth - 1)),
-                       nestedArrays (kostrel::JsonLimits::maximumNestingDepth - 1) },
-        AcceptedCase { "bracketsAndQuotesInStrings", acceptedReply (bracketsInStrings), bracketsInStrings },
-        AcceptedCase { "nonAsciiText", acceptedReply (juce::CharPointer_UTF8 ("[\"Gr\xc3\xbc\xc3\x9f" "e\", \"\xe9\x9f\xb3\"]")),
-                       juce::CharPointer_UTF8 ("[\"Gr\xc3\xbc\xc3\x9f" "e\", \"\xe9\x9f\xb3\"]") },
-        AcceptedCase { "stringValue", acceptedReply ("\"1.2.0\""), "\"1.2.0\"" },
-        AcceptedCase { "bodyExactlyAtTheSizeCap",
-                       acceptedReplyOfSize ((size_t) kostrel::JsonLimits::maximumDocumentBytes),
-                       juce::JSON::parse (juce::String (acceptedReplyOfSize ((size_t) kostrel::JsonLimits::maximumDocumentBytes)))
-                           .getProperty ("value", {})
-                           .toString()
-                           .quoted() }),
-    [] (const auto& testParam) { return std::string (testParam.param.name); });
+        AcceptedCase{"valueAtTheDepthLimit",
+                     acceptedReply (nestedArrays (kostrel::JsonLimits::maximumNestingDepth - 1)),
+                     nestedArrays (kostrel::JsonLimits::maximumNestingDepth - 1)},
+        AcceptedCase{"bracketsAndQuotesInStrings", acceptedReply (bracketsInStrings), bracketsInStrings},
+        AcceptedCase{"nonAsciiText", acceptedReply (juce::CharPointer_UTF8 ("[\"Gr\xc3\xbc\xc3\x9f"
+                                                                            "e\", \"\xe9\x9f\xb3\"]")),
+                     juce::CharPointer_UTF8 ("[\"Gr\xc3\xbc\xc3\x9f"
+                                             "e\", \"\xe9\x9f\xb3\"]")},
+        AcceptedCase{"stringValue", acceptedReply ("\"1.2.0\""), "\"1.2.0\""},
+        AcceptedCase{"bodyExactlyAtTheSizeCap",
+                     acceptedReplyOfSize ((size_t) kostrel::JsonLimits::maximumDocumentBytes),
+                     juce::JSON::parse (juce::String (acceptedReplyOfSize ((size_t) kostrel::JsonLimits::maximumDocumentBytes)))
+                         .getProperty ("value", {})
+                         .toString()
+                         .quoted()}),
+    [] (const auto& testParam)
+    { return std::string (testParam.param.name); });
 
 //==============================================================================
 struct AgeCase
@@ -233,7 +237,7 @@ class CacheAgeTest : public ContentServiceTest, public ::testing::WithParamInter
 
 TEST_P (CacheAgeTest, OnlyAFileAtMostADayOldIsServedWithoutTheNetwork)
 {
-    server.setReply ({ 200, acceptedReply ("[\"new\"]") });
+    server.setReply ({200, acceptedReply ("[\"new\"]")});
     writeCacheFile ("[\"cached\"]", GetParam().age);
 
     EXPECT_EQ (client().isCacheStale (tutorialKey), GetParam().downloads);
@@ -249,11 +253,12 @@ INSTANTIATE_TEST_SUITE_P (
     Content,
     CacheAgeTest,
     ::testing::Values (
-        AgeCase { "twentyThreeHoursOldIsFresh", juce::RelativeTime::hours (23), false },
-        AgeCase { "twentyFiveHoursOldIsStale", juce::RelativeTime::hours (25), true },
-        AgeCase { "modifiedInTheFutureIsStale", juce::RelativeTime::hours (-1), true },
-        AgeCase { "modifiedLongInTheFutureIsStale", juce::RelativeTime::days (-400), true }),
-    [] (const auto& testParam) { return std::string (testParam.param.name); });
+        AgeCase{"twentyThreeHoursOldIsFresh", juce::RelativeTime::hours (23), false},
+        AgeCase{"twentyFiveHoursOldIsStale", juce::RelativeTime::hours (25), true},
+        AgeCase{"modifiedInTheFutureIsStale", juce::RelativeTime::hours (-1), true},
+        AgeCase{"modifiedLongInTheFutureIsStale", juce::RelativeTime::days (-400), true}),
+    [] (const auto& testParam)
+    { return std::string (testParam.param.name); });
 
 //==============================================================================
 class FolderInPlaceOfCacheFileTest : public ContentServiceTest, public ::testing::WithParamInterface<bool>
@@ -270,7 +275,7 @@ TEST_P (FolderInPlaceOfCacheFileTest, EveryRequestDownloadsAndTheWriteFailsSilen
         ASSERT_TRUE (cacheFile().getChildFile ("keep").replaceWithText ("x"));
     }
 
-    server.setReply ({ 200, acceptedReply ("[\"new\"]") });
+    server.setReply ({200, acceptedReply ("[\"new\"]")});
 
     EXPECT_EQ (toJson (requestTutorials()), "[\"new\"]");
     EXPECT_EQ (toJson (requestTutorials()), "[\"new\"]");
@@ -284,7 +289,8 @@ TEST_P (FolderInPlaceOfCacheFileTest, EveryRequestDownloadsAndTheWriteFailsSilen
 }
 
 INSTANTIATE_TEST_SUITE_P (Content, FolderInPlaceOfCacheFileTest, ::testing::Values (false, true),
-                          [] (const auto& testParam) { return std::string (testParam.param ? "folderWithContent" : "emptyFolder"); });
+                          [] (const auto& testParam)
+                          { return std::string (testParam.param ? "folderWithContent" : "emptyFolder"); });
 
 //==============================================================================
 struct CacheFileCase
@@ -325,24 +331,25 @@ INSTANTIATE_TEST_SUITE_P (
     Content,
     ReadCacheTest,
     ::testing::Values (
-        CacheFileCase { "missing", {}, false, {} },
-        CacheFileCase { "aFolder", {}, true, {} },
-        CacheFileCase { "notJson", "tutorials", false, {} },
-        CacheFileCase { "overTheSizeCap", juce::String (acceptedReplyOfSize ((size_t) kostrel::JsonLimits::maximumDocumentBytes + 1)), false, {} },
-        CacheFileCase { "nestedTooDeeply", nestedArrays (kostrel::JsonLimits::maximumNestingDepth + 1), false, {} },
-        CacheFileCase { "nestedToTheLimit", nestedArrays (kostrel::JsonLimits::maximumNestingDepth), false,
-                        nestedArrays (kostrel::JsonLimits::maximumNestingDepth) },
-        CacheFileCase { "crLfArray", "[\r\n  1,\r\n  2\r\n]", false, "[1, 2]" },
-        CacheFileCase { "string", "\"1.2.0\"", false, "\"1.2.0\"" },
+        CacheFileCase{"missing", {}, false, {}},
+        CacheFileCase{"aFolder", {}, true, {}},
+        CacheFileCase{"notJson", "tutorials", false, {}},
+        CacheFileCase{"overTheSizeCap", juce::String (acceptedReplyOfSize ((size_t) kostrel::JsonLimits::maximumDocumentBytes + 1)), false, {}},
+        CacheFileCase{"nestedTooDeeply", nestedArrays (kostrel::JsonLimits::maximumNestingDepth + 1), false, {}},
+        CacheFileCase{"nestedToTheLimit", nestedArrays (kostrel::JsonLimits::maximumNestingDepth), false,
+                      nestedArrays (kostrel::JsonLimits::maximumNestingDepth)},
+        CacheFileCase{"crLfArray", "[\r\n  1,\r\n  2\r\n]", false, "[1, 2]"},
+        CacheFileCase{"string", "\"1.2.0\"", false, "\"1.2.0\""},
         // Edited by hand and saved by an editor that marks its encoding: still the same text.
-        CacheFileCase { "utf8ByteOrderMark", juce::CharPointer_UTF8 ("\xef\xbb\xbf[1, 2]"), false, "[1, 2]" },
-        CacheFileCase { "utf16ByteOrderMark", "[\"Gr\\u00fc\\u00dfe\", 2]", false, "[\"Gr\\u00fc\\u00dfe\", 2]", true }),
-    [] (const auto& testParam) { return std::string (testParam.param.name); });
+        CacheFileCase{"utf8ByteOrderMark", juce::CharPointer_UTF8 ("\xef\xbb\xbf[1, 2]"), false, "[1, 2]"},
+        CacheFileCase{"utf16ByteOrderMark", "[\"Gr\\u00fc\\u00dfe\", 2]", false, "[\"Gr\\u00fc\\u00dfe\", 2]", true}),
+    [] (const auto& testParam)
+    { return std::string (testParam.param.name); });
 
 //==============================================================================
 TEST_F (ContentServiceTest, AKeyNeverReachesOutsideTheContentFolder)
 {
-    for (const auto* key : { "../outside", "a/b", "..\\outside", "" })
+    for (const auto* key : {"../outside", "a/b", "..\\outside", ""})
     {
         SCOPED_TRACE (key);
         EXPECT_EQ (client().getCacheFile (key), juce::File());
@@ -359,7 +366,7 @@ TEST_F (ContentServiceTest, AKeyNeverReachesOutsideTheContentFolder)
 TEST (ContentServiceWithoutFolder, CachesNothingAndWritesNothingAnywhere)
 {
     LocalHttpServer server;
-    server.setReply ({ 200, acceptedReply ("[1, 2]") });
+    server.setReply ({200, acceptedReply ("[1, 2]")});
 
     // Without a folder JUCE would resolve these under the file system root.
     const juce::File underRoot ("/" + tutorialKey + ".json");
@@ -383,7 +390,7 @@ TEST (ContentServiceWithoutFolder, CachesNothingAndWritesNothingAnywhere)
     EXPECT_TRUE (client.isCacheStale (tutorialKey));
     EXPECT_TRUE (client.readCache (tutorialKey).isVoid());
 
-    if (! existedBefore)
+    if (!existedBefore)
     {
         EXPECT_FALSE (underRoot.exists());
         EXPECT_FALSE (productUnderRoot.exists());

@@ -72,7 +72,9 @@ TEST_P (StalledServerTest, ClosingNeverCallsBackAndEndsWithinTheLimit)
     auto service = std::make_unique<DynamicContentService> (appData.get(), server.getAddress());
 
     requestDynamicContent (*service, ContentType::tutorialVideos, downloading.callback());
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return server.getNumRequests() == 1; }, 20000));
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return server.getNumRequests() == 1; },
+                                      20000));
 
     // Waits behind the hanging download.
     requestDynamicContent (*service, ContentType::tutorialVideos, queued.callback());
@@ -93,9 +95,10 @@ TEST_P (StalledServerTest, ClosingNeverCallsBackAndEndsWithinTheLimit)
 }
 
 INSTANTIATE_TEST_SUITE_P (DynamicContentShutdown, StalledServerTest,
-                          ::testing::Values (StallCase { "noAnswer", hangingReply() },
-                                             StallCase { "endlessHeaders", endlessHeadersReply() }),
-                          [] (const auto& testParam) { return std::string (testParam.param.name); });
+                          ::testing::Values (StallCase{"noAnswer", hangingReply()},
+                                             StallCase{"endlessHeaders", endlessHeadersReply()}),
+                          [] (const auto& testParam)
+                          { return std::string (testParam.param.name); });
 
 TEST (DynamicContentShutdown, DestroyingTheServiceWhileItsWorkerIsBusyIsSafe)
 {
@@ -135,7 +138,7 @@ TEST_P (PostedResultTest, FindsTheClientGoneAndDoesNothing)
     const bool freshCache = GetParam();
 
     LocalHttpServer server;
-    server.setReply ({ 200, acceptedReply ("[\"new\"]") });
+    server.setReply ({200, acceptedReply ("[\"new\"]")});
 
     ScopedTempFolder folder;
     const auto cacheFile = folder.get().getChildFile (tutorialKey + ".json");
@@ -149,7 +152,8 @@ TEST_P (PostedResultTest, FindsTheClientGoneAndDoesNothing)
     auto client = std::make_unique<DynamicContentClient> (pool, folder.get(), server.getAddress());
 
     Deliveries deliveries;
-    client->addJob ([c = client.get(), callback = deliveries.callback()] { c->fetch (tutorialKey, callback); });
+    client->addJob ([c = client.get(), callback = deliveries.callback()]
+                    { c->fetch (tutorialKey, callback); });
 
     // Let the worker finish and post its result without running the message loop, so the
     // result is still waiting when the client goes.
@@ -175,7 +179,8 @@ TEST_P (PostedResultTest, FindsTheClientGoneAndDoesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P (DynamicContentShutdown, PostedResultTest, ::testing::Values (true, false),
-                          [] (const auto& testParam) { return std::string (testParam.param ? "fromFreshCache" : "fromDownload"); });
+                          [] (const auto& testParam)
+                          { return std::string (testParam.param ? "fromFreshCache" : "fromDownload"); });
 
 TEST (DynamicContentShutdown, AClientDestroyedFirstStopsItsWorkBeforeItGoes)
 {
@@ -191,8 +196,11 @@ TEST (DynamicContentShutdown, AClientDestroyedFirstStopsItsWorkBeforeItGoes)
     auto client = std::make_unique<DynamicContentClient> (pool, folder.get(), server.getAddress());
 
     Deliveries deliveries;
-    client->addJob ([c = client.get(), callback = deliveries.callback()] { c->fetch (tutorialKey, callback); });
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return server.getNumRequests() == 1; }, 20000));
+    client->addJob ([c = client.get(), callback = deliveries.callback()]
+                    { c->fetch (tutorialKey, callback); });
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return server.getNumRequests() == 1; },
+                                      20000));
 
     client.reset();
 

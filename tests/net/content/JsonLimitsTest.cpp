@@ -43,18 +43,19 @@ INSTANTIATE_TEST_SUITE_P (
     JsonLimits,
     NestingDepthTest,
     ::testing::Values (
-        DepthCase { "arraysAtTheLimit", nestedArrays (maximumNestingDepth), false },
-        DepthCase { "arraysOneOverTheLimit", nestedArrays (maximumNestingDepth + 1), true },
-        DepthCase { "objectsAndArraysOverTheLimit", alternatingLevels (maximumNestingDepth + 1), true },
-        DepthCase { "levelsClosedAgainDoNotAddUp", nestedArrays (maximumNestingDepth) + nestedArrays (maximumNestingDepth), false },
-        DepthCase { "bracketsInDoubleQuotedString", "[\"" + repeated ("[{", 100) + "\"]", false },
-        DepthCase { "bracketsInSingleQuotedString", "['" + repeated ("[{", 100) + "']", false },
-        DepthCase { "escapedQuoteKeepsStringOpen", "[\"\\\"" + repeated ("[", 100) + "\"]", false },
+        DepthCase{"arraysAtTheLimit", nestedArrays (maximumNestingDepth), false},
+        DepthCase{"arraysOneOverTheLimit", nestedArrays (maximumNestingDepth + 1), true},
+        DepthCase{"objectsAndArraysOverTheLimit", alternatingLevels (maximumNestingDepth + 1), true},
+        DepthCase{"levelsClosedAgainDoNotAddUp", nestedArrays (maximumNestingDepth) + nestedArrays (maximumNestingDepth), false},
+        DepthCase{"bracketsInDoubleQuotedString", "[\"" + repeated ("[{", 100) + "\"]", false},
+        DepthCase{"bracketsInSingleQuotedString", "['" + repeated ("[{", 100) + "']", false},
+        DepthCase{"escapedQuoteKeepsStringOpen", "[\"\\\"" + repeated ("[", 100) + "\"]", false},
         // The two kinds of quote don't close each other: the brackets after them are real.
-        DepthCase { "apostropheInsideDoubleQuotes", "[\"it's\", " + nestedArrays (maximumNestingDepth) + "]", true },
-        DepthCase { "doubleQuoteInsideSingleQuotes", "['\"', " + nestedArrays (maximumNestingDepth) + "]", true },
-        DepthCase { "unterminatedString", "[\"" + repeated ("[", 100), false }),
-    [] (const auto& testParam) { return std::string (testParam.param.name); });
+        DepthCase{"apostropheInsideDoubleQuotes", "[\"it's\", " + nestedArrays (maximumNestingDepth) + "]", true},
+        DepthCase{"doubleQuoteInsideSingleQuotes", "['\"', " + nestedArrays (maximumNestingDepth) + "]", true},
+        DepthCase{"unterminatedString", "[\"" + repeated ("[", 100), false}),
+    [] (const auto& testParam)
+    { return std::string (testParam.param.name); });
 
 TEST (JsonLimits, ParsingADeeplyNestedTextFailsInsteadOfExhaustingTheStack)
 {

@@ -27,16 +27,14 @@ int openListener (int& boundPort)
     if (fd < 0)
         throw std::runtime_error ("socket() failed");
 
-    sockaddr_in address {};
+    sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
     address.sin_port = 0;
 
     socklen_t length = sizeof (address);
 
-    if (::bind (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0
-        || ::listen (fd, 8) != 0
-        || ::getsockname (fd, reinterpret_cast<sockaddr*> (&address), &length) != 0)
+    if (::bind (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0 || ::listen (fd, 8) != 0 || ::getsockname (fd, reinterpret_cast<sockaddr*> (&address), &length) != 0)
     {
         ::close (fd);
         throw std::runtime_error ("could not listen on 127.0.0.1");
@@ -48,7 +46,8 @@ int openListener (int& boundPort)
 
 std::string toLower (std::string s)
 {
-    std::transform (s.begin(), s.end(), s.begin(), [] (unsigned char c) { return (char) std::tolower (c); });
+    std::transform (s.begin(), s.end(), s.begin(), [] (unsigned char c)
+                    { return (char) std::tolower (c); });
     return s;
 }
 
@@ -63,7 +62,8 @@ std::string trim (const std::string& s)
 LocalHttpServer::LocalHttpServer()
 {
     listener = openListener (port);
-    thread = std::thread ([this] { serve(); });
+    thread = std::thread ([this]
+                          { serve(); });
 }
 
 LocalHttpServer::~LocalHttpServer()
@@ -105,9 +105,9 @@ size_t LocalHttpServer::getNumRequests() const
 
 bool LocalHttpServer::waitUntilReadable (int fd)
 {
-    while (! stopping)
+    while (!stopping)
     {
-        pollfd p { fd, POLLIN, 0 };
+        pollfd p{fd, POLLIN, 0};
         const auto result = ::poll (&p, 1, pollIntervalMs);
 
         if (result > 0)
@@ -138,7 +138,7 @@ void LocalHttpServer::handleConnection (int connection)
 {
     Request request;
 
-    if (! readRequest (connection, request))
+    if (!readRequest (connection, request))
         return;
 
     Reply toSend;
@@ -167,7 +167,7 @@ void LocalHttpServer::handleConnection (int connection)
         const std::string headerLine = "X-Still-Working: 0123456789abcdef\r\n";
 
         // About 700 bytes a second, until the client hangs up or the server stops.
-        for (auto* line = &statusLine; ! stopping; line = &headerLine)
+        for (auto* line = &statusLine; !stopping; line = &headerLine)
         {
             if (::send (connection, line->data(), line->size(), MSG_NOSIGNAL) <= 0)
                 break;
@@ -179,18 +179,14 @@ void LocalHttpServer::handleConnection (int connection)
     }
 
     const auto declaredLength = toSend.body.size() + (size_t) toSend.missingBytes;
-    std::string response = "HTTP/1.1 " + std::to_string (toSend.status) + " Scripted\r\n"
-                         + "Content-Type: application/json\r\n"
-                         + "Content-Length: " + std::to_string (declaredLength) + "\r\n"
-                         + "Connection: close\r\n\r\n"
-                         + toSend.body;
+    std::string response = "HTTP/1.1 " + std::to_string (toSend.status) + " Scripted\r\n" + "Content-Type: application/json\r\n" + "Content-Length: " + std::to_string (declaredLength) + "\r\n" + "Connection: close\r\n\r\n" + toSend.body;
     sendAll (connection, response);
 
     if (toSend.missingBytes > 0)
     {
         // Close only after the client has had the body for a while, so the break shows up
         // while it reads the body rather than while it waits for the headers.
-        for (int i = 0; i < 15 && ! stopping; ++i)
+        for (int i = 0; i < 15 && !stopping; ++i)
             std::this_thread::sleep_for (std::chrono::milliseconds (pollIntervalMs));
     }
 }
@@ -203,7 +199,7 @@ bool LocalHttpServer::readRequest (int connection, Request& request)
 
     while ((headerEnd = received.find ("\r\n\r\n")) == std::string::npos)
     {
-        if (received.size() > maximumHeaderBytes || ! waitUntilReadable (connection))
+        if (received.size() > maximumHeaderBytes || !waitUntilReadable (connection))
             return false;
 
         const auto n = ::recv (connection, buffer, sizeof (buffer), 0);
@@ -245,7 +241,7 @@ bool LocalHttpServer::readRequest (int connection, Request& request)
 
     while (request.body.size() < contentLength)
     {
-        if (! waitUntilReadable (connection))
+        if (!waitUntilReadable (connection))
             return false;
 
         const auto n = ::recv (connection, buffer, sizeof (buffer), 0);
@@ -263,9 +259,9 @@ void LocalHttpServer::sendAll (int connection, const std::string& data)
 {
     size_t sent = 0;
 
-    while (sent < data.size() && ! stopping)
+    while (sent < data.size() && !stopping)
     {
-        pollfd p { connection, POLLOUT, 0 };
+        pollfd p{connection, POLLOUT, 0};
 
         const auto ready = ::poll (&p, 1, pollIntervalMs);
 

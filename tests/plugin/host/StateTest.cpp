@@ -2,7 +2,12 @@
 #include "HostedPlugin.h"
 #include "HostedTova.h"
 
+#include "support/MessageLoop.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -119,6 +124,56 @@ TEST_F (HostedState, ResidualMuteTravelsWithTheStateAndSilencesOnlyInvOut)
     EXPECT_GT (reference.residual.getMagnitude (latency, length), 0.1f) << "unmuted, this selection leaves a residual";
     EXPECT_EQ (out.residual.getMagnitude (0, input.getNumSamples()), 0.0f);
     EXPECT_LT (tova::test::differenceInDb (reference.main, 0, out.main, latency, length), -120.0);
+}
+
+/** Records the parameter changes the plug-in reports to its host. */
+struct ParameterChangeRecorder final : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        const juce::ScopedLock sl (lock);
+        changes.push_back ({index, value});
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    bool heard (int index, float value) const
+    {
+        const juce::ScopedLock sl (lock);
+        return std::find (changes.begin(), changes.end(), std::pair{index, value}) != changes.end();
+    }
+
+    juce::CriticalSection lock;
+    std::vector<std::pair<int, float>> changes;
+};
+
+TEST_F (HostedState, AProjectSavedBypassedReopensBypassedAndTheHostIsTold)
+{
+    auto* bypass = original->getBypassParameter();
+    ASSERT_NE (bypass, nullptr);
+    bypass->setValueNotifyingHost (1.0f);
+    const auto bypassedState = stateOf (*original);
+    bypass->setValueNotifyingHost (0.0f);
+
+    load (*original, bypassedState);
+    EXPECT_EQ (bypass->getValue(), 1.0f) << "the same instance takes the saved bypass back";
+
+    ParameterChangeRecorder recorder;
+    other->addListener (&recorder);
+    load (*other, bypassedState);
+    tova::test::runMessageLoopFor (50);
+    other->removeListener (&recorder);
+
+    ASSERT_NE (other->getBypassParameter(), nullptr);
+    EXPECT_EQ (other->getBypassParameter()->getValue(), 1.0f) << "a fresh instance opens bypassed";
+    EXPECT_TRUE (recorder.heard (other->getBypassParameter()->getParameterIndex(), 1.0f));
+
+    // Bypassed, the main output is the delayed input.
+    const auto latency = other->getLatencySamples();
+    const auto input = panoramaInput (latency * 3);
+    const auto out = tova::test::process (*other, input, blockSize);
+    const auto length = input.getNumSamples() - latency;
+    EXPECT_LT (tova::test::differenceInDb (input, latency, out.main, latency, length), -100.0);
 }
 
 TEST (HostStateEditing, RefusesWhatIsNotAHostStateOfTova)

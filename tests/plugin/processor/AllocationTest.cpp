@@ -1,8 +1,8 @@
 // The audio thread must not allocate: the chains are sized in prepare, and publishing the
 // display data reuses the published storage.
-#include "AllocationCounter.h"
 #include "DisplayDataExchange.h"
 #include "ProcessorHarness.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@ namespace kostrel::TOVA
 namespace
 {
 using namespace test;
+using tova::test::ScopedAllocationCounter;
 
 TEST (Allocation, PublishingIntoReservedStorageAllocatesNothing)
 {

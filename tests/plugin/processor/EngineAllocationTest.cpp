@@ -1,5 +1,5 @@
-#include "AllocationCounter.h"
 #include "ProcessorHarness.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@ namespace kostrel::TOVA
 namespace
 {
 using namespace test;
+using tova::test::ScopedAllocationCounter;
 
 // Blocks of every length, automation of every parameter and display publications on the
 // audio thread: no block allocates, including those that ask the separator for its points

@@ -74,9 +74,10 @@ void makeEverythingNonDefault (Processor& processor)
     processor.setUserTrackColour (0xff4dffa6);
     processor.setEditorBounds ({0, 0, 640, 480});
     processor.setMuteInvertedOutput (true);
+    *processor.getBypassParameter() = true;
 }
 
-TEST (StateBlock, FreshProcessorWritesTwentyNineBytes)
+TEST (StateBlock, FreshProcessorWritesThirtyBytes)
 {
     Processor processor;
 
@@ -89,6 +90,7 @@ TEST (StateBlock, FreshProcessorWritesTwentyNineBytes)
         0x00,
         0x30, 0x00,
         '0', ' ', '0', ' ', '0', ' ', '0', 0x00,
+        0x00,
         0x00};
 
     EXPECT_EQ (saveState (processor), expected);
@@ -100,16 +102,16 @@ TEST (StateBlock, WritingReplacesTheDestinationsContent)
     juce::MemoryBlock block (100, true);
     block.fillWith (0xee);
     processor.getStateInformation (block);
-    EXPECT_EQ (block.getSize(), 29u);
+    EXPECT_EQ (block.getSize(), 30u);
 }
 
-TEST (StateBlock, EditorSizeMakesThirtyThreeBytes)
+TEST (StateBlock, EditorSizeMakesThirtyFourBytes)
 {
     Processor processor;
     processor.setEditorBounds ({0, 0, 597, 573});
 
     const auto bytes = saveState (processor);
-    ASSERT_EQ (bytes.size(), 33u);
+    ASSERT_EQ (bytes.size(), 34u);
     EXPECT_EQ (std::string (bytes.begin() + 20, bytes.begin() + 31), "0 0 597 573");
     EXPECT_EQ (bytes[31], 0);
 }
@@ -165,15 +167,52 @@ TEST (StateBlock, RoundTripRestoresEveryItem)
     EXPECT_EQ (currentTrack (reloaded).userColour, 0xff4dffa6u);
     EXPECT_EQ (reloaded.getEditorBounds(), juce::Rectangle<int> (0, 0, 640, 480));
     EXPECT_TRUE (reloaded.getMuteInvertedOutput());
+    EXPECT_TRUE (reloaded.getBypassParameter()->get());
     EXPECT_EQ (saveState (reloaded), bytes);
 }
 
-TEST (StateBlock, BypassAndTheHostTrackAreNotPartOfTheBlock)
+TEST (StateBlock, BypassIsTheLastByte)
+{
+    Processor processor;
+    *processor.getBypassParameter() = true;
+    const auto bytes = saveState (processor);
+
+    ASSERT_EQ (bytes.size(), 30u);
+    EXPECT_EQ (bytes.back(), 1);
+}
+
+TEST (StateBlock, BlocksSavedWithoutTheBypassByteLoadBypassOff)
+{
+    auto savedWithoutBypass = [] (bool everythingNonDefault)
+    {
+        Processor original;
+
+        if (everythingNonDefault)
+            makeEverythingNonDefault (original);
+
+        *original.getBypassParameter() = false;
+        auto bytes = saveState (original);
+        bytes.pop_back();
+        return bytes;
+    };
+
+    const auto oldFreshBlock = savedWithoutBypass (false);
+    ASSERT_EQ (oldFreshBlock.size(), 29u);
+
+    for (const auto& block : {oldFreshBlock, savedWithoutBypass (true)})
+    {
+        Processor reloaded;
+        *reloaded.getBypassParameter() = true;
+        loadState (reloaded, block);
+        EXPECT_FALSE (reloaded.getBypassParameter()->get()) << block.size() << " bytes";
+    }
+}
+
+TEST (StateBlock, TheHostTrackIsNotPartOfTheBlock)
 {
     Processor original;
     const auto fresh = saveState (original);
 
-    *original.getBypassParameter() = true;
     juce::AudioProcessor::TrackProperties properties;
     properties.name = "Host";
     properties.colour = juce::Colours::red;
@@ -199,6 +238,7 @@ TEST (StateBlock, SeventeenByteBlockSetsParametersAndClearsTheRest)
     EXPECT_EQ (currentTrack (processor).userColour, 0u);
     EXPECT_TRUE (processor.getEditorBounds().isEmpty());
     EXPECT_FALSE (processor.getMuteInvertedOutput());
+    EXPECT_FALSE (processor.getBypassParameter()->get());
 }
 
 TEST (StateBlock, EmptyBlockLoadsAsAllZero)
@@ -233,6 +273,7 @@ TEST (StateBlock, EmptyBlockLoadsAsAllZero)
         EXPECT_EQ (currentTrack (processor).userColour, 0u) << c.name;
         EXPECT_TRUE (processor.getEditorBounds().isEmpty()) << c.name;
         EXPECT_FALSE (processor.getMuteInvertedOutput()) << c.name;
+        EXPECT_FALSE (processor.getBypassParameter()->get()) << c.name;
     }
 }
 

@@ -6,6 +6,9 @@
 TEST (JuceSmoke, AsyncCallReachesTheMessageThread)
 {
     bool delivered = false;
-    juce::MessageManager::callAsync ([&] { delivered = juce::MessageManager::getInstance()->isThisTheMessageThread(); });
-    EXPECT_TRUE (tova::test::runMessageLoopUntil ([&] { return delivered; }, 2000));
+    juce::MessageManager::callAsync ([&]
+                                     { delivered = juce::MessageManager::getInstance()->isThisTheMessageThread(); });
+    EXPECT_TRUE (tova::test::runMessageLoopUntil ([&]
+                                                  { return delivered; },
+                                                  2000));
 }

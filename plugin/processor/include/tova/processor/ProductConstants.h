@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tova/processor/BuildVersion.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdint>
@@ -52,8 +54,8 @@ inline constexpr const char* pluginName = "TOVA";
 inline constexpr const char* manufacturerName = "kostrel";
 inline constexpr const char* manufacturerCode = "Kvro";
 inline constexpr const char* pluginCode = "Tova";
-inline constexpr const char* versionString = "1.1.3";
-inline constexpr int versionCode = 0x10103;
+inline constexpr const char* versionString = TOVA_VERSION_STRING;
+inline constexpr int versionCode = TOVA_VERSION_CODE;
 } // namespace ProductIdentity
 
 /** "TOVA - Version 1.1.3+<seven-character revision tag> - <architecture>", built anew on
