@@ -1,0 +1,398 @@
+#include "EditorFixtures.h"
+
+#include "tova/editor/AnimatedFocusDisplay.h"
+#include "tova/editor/FocusView.h"
+
+#include "plugin/processor/ProcessorHarness.h"
+#include "support/MessageLoop.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace kostrel::TOVA::test
+{
+namespace
+{
+using tova::test::runMessageLoopFor;
+using tova::test::runMessageLoopUntil;
+
+const juce::Colour background (0xff212226);
+const juce::Colour grid (0xff2e3237);
+constexpr int blockSize = 512;
+constexpr double sampleRate = 48000.0;
+
+/** Fails the process when the guarded scope does not end in time: a join that hangs
+    would otherwise hang the whole test run. */
+class Watchdog
+{
+public:
+    explicit Watchdog (int timeoutMs, const char* whatToUse)
+        : what (whatToUse)
+        , thread ([this, timeoutMs]
+                  {
+                      std::unique_lock lock (mutex);
+
+                      if (!done.wait_for (lock, std::chrono::milliseconds (timeoutMs), [this]
+                                          { return finished; }))
+                      {
+                          std::fprintf (stderr, "Watchdog: %s did not end within %d ms\n", what, timeoutMs);
+                          std::abort();
+                      } })
+    {
+    }
+
+    ~Watchdog()
+    {
+        {
+            const std::scoped_lock lock (mutex);
+            finished = true;
+        }
+
+        done.notify_all();
+        thread.join();
+    }
+
+private:
+    const char* what;
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    std::thread thread;
+};
+
+/** A prepared processor fed with silence or a 1 kHz tone in the centre, and a display of
+    461 x 372 on its controller. */
+class FocusDisplayFixture : public ControllerFixture
+{
+protected:
+    FocusDisplayFixture()
+    {
+        prepare (processor, sampleRate, blockSize);
+        display = std::make_unique<AnimatedFocusDisplay> (controller);
+        display->setSize (461, 372);
+    }
+
+    ~FocusDisplayFixture() override { display.reset(); }
+
+    void processBlocks (bool withSignal, int count = 1)
+    {
+        juce::AudioBuffer<float> buffer (4, blockSize);
+        juce::MidiBuffer midi;
+
+        for (int b = 0; b < count; ++b)
+        {
+            buffer.clear();
+
+            if (withSignal)
+                for (int c = 0; c < 2; ++c)
+                    for (int i = 0; i < blockSize; ++i)
+                        buffer.setSample (c, i, 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * (double) (phase + i) / sampleRate));
+
+            phase += blockSize;
+            processor.processBlock (buffer, midi);
+        }
+    }
+
+    /** Feeds the tone until the engine has published audible points. */
+    bool publishTone()
+    {
+        for (int attempt = 0; attempt < 40; ++attempt)
+        {
+            processBlocks (true, 8);
+            const auto data = processor.getDisplayData();
+            const auto entry = data.find ("");
+
+            if (entry != data.end())
+                for (const auto& p : entry->second.points)
+                    if (p.amplitude > 0.01f)
+                        return true;
+
+            juce::Thread::sleep (20);
+        }
+
+        return false;
+    }
+
+    juce::Thread& rendererThread() { return *dynamic_cast<juce::Thread*> (display->getRenderer()); }
+
+    juce::Image paintDisplay()
+    {
+        juce::Image image (juce::Image::ARGB, display->getWidth(), display->getHeight(), true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        display->paintEntireComponent (g, true);
+        return image;
+    }
+
+    /** A pixel that no grid line crosses, inside the dot of the 1 kHz tone. */
+    juce::Point<int> nearTheTone() const { return {display->xFromAzimuth (0.0f) + 3, display->yFromFrequency (Frequency (1000.0)) + 3}; }
+
+    std::unique_ptr<AnimatedFocusDisplay> display;
+    int phase = 0;
+};
+
+//==============================================================================
+TEST_F (FocusDisplayFixture, PaintsBackgroundAndGridWhileSilent)
+{
+    processBlocks (false, 4);
+    runMessageLoopFor (150);
+    EXPECT_FALSE (rendererThread().isThreadRunning()) << "no thread in silence";
+
+    const auto image = paintDisplay();
+    EXPECT_EQ (image.getPixelAt (1, 1), background);
+
+    for (const auto x : {115, 230, 346})
+        EXPECT_EQ (image.getPixelAt (x, 5), grid) << x;
+
+    EXPECT_EQ (image.getPixelAt (5, 161), grid) << "1000 Hz";
+    EXPECT_EQ (image.getPixelAt (5, 350), grid) << "30 Hz";
+    EXPECT_EQ (image.getPixelAt (5, 371), background) << "the 20 Hz line lies below the display";
+
+    int lines = 0;
+
+    for (int y = 0; y < 372; ++y)
+        lines += image.getPixelAt (5, y) == grid ? 1 : 0;
+
+    EXPECT_EQ (lines, 26) << "30 Hz to 10 kHz in 1-2-3-...-9 steps";
+}
+
+TEST_F (FocusDisplayFixture, RendererRunsOnlyWhileTheInputCarriesSignal)
+{
+    ASSERT_TRUE (publishTone());
+    ASSERT_TRUE (runMessageLoopUntil ([this]
+                                      { return rendererThread().isThreadRunning(); },
+                                      1000));
+    EXPECT_EQ (rendererThread().getThreadName(), "Animated focus display");
+
+    juce::Image painted;
+    const auto cloud = [&]
+    {
+        painted = paintDisplay();
+        const auto p = nearTheTone();
+        return painted.getPixelAt (p.x, p.y) != background;
+    };
+    EXPECT_TRUE (runMessageLoopUntil (cloud, 3000)) << "a dot of the tone is drawn";
+    savePng (painted, "focus-display", "tone");
+
+    processBlocks (false);
+    EXPECT_TRUE (runMessageLoopUntil ([this]
+                                      { return !rendererThread().isThreadRunning(); },
+                                      300))
+        << "joined at the first silent tick";
+
+    const auto silent = paintDisplay();
+    const auto p = nearTheTone();
+    EXPECT_EQ (silent.getPixelAt (p.x, p.y), background) << "only background and grid";
+}
+
+TEST_F (FocusDisplayFixture, ClosingWhileRenderingJoinsTheThread)
+{
+    ASSERT_TRUE (publishTone());
+    ASSERT_TRUE (runMessageLoopUntil ([this]
+                                      { return rendererThread().isThreadRunning(); },
+                                      1000));
+    paintDisplay();
+    runMessageLoopFor (60);
+
+    const Watchdog watchdog (5000, "closing the display");
+    display.reset();
+}
+
+TEST_F (FocusDisplayFixture, DisplaysWithoutAreaOrTooLargeGetNoFrames)
+{
+    ASSERT_TRUE (publishTone());
+
+    for (const auto& size : {juce::Point<int> (0, 0), {461, 0}, {9000, 100}})
+    {
+        display->setSize (size.x, size.y);
+        ASSERT_TRUE (runMessageLoopUntil ([this]
+                                          { return rendererThread().isThreadRunning(); },
+                                          1000));
+        runMessageLoopFor (150);
+
+        auto* renderer = dynamic_cast<AnimatedFocusDisplay::SoftwareRenderer*> (display->getRenderer());
+        EXPECT_TRUE (renderer->getFrame().isNull()) << size.toString();
+    }
+
+    display->setSize (461, 372);
+    auto* renderer = dynamic_cast<AnimatedFocusDisplay::SoftwareRenderer*> (display->getRenderer());
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      {
+                                          paintDisplay();
+                                          return renderer->getFrame().isValid(); },
+                                      2000));
+}
+
+//==============================================================================
+// The threads of a live editor at once: the audio thread switching between signal and
+// silence, the message thread pumping, resizing and painting, a host thread changing
+// track properties and parameters; then the view closes while its renderer runs.
+TEST (FocusDisplayStress, ThreadsOfALiveEditor)
+{
+    Processor processor;
+    FakeWindow window;
+    prepare (processor, sampleRate, blockSize);
+
+    std::atomic<bool> running{true};
+    std::atomic<bool> signal{true};
+
+    std::thread audio ([&]
+                       {
+                           juce::AudioBuffer<float> buffer (4, blockSize);
+                           juce::MidiBuffer midi;
+                           int phase = 0;
+
+                           while (running.load())
+                           {
+                               buffer.clear();
+
+                               if (signal.load())
+                                   for (int c = 0; c < 2; ++c)
+                                       for (int i = 0; i < blockSize; ++i)
+                                           buffer.setSample (c, i, 0.3f * (float) std::sin (0.05 * (phase + i) * (c + 1)));
+
+                               phase += blockSize;
+                               processor.processBlock (buffer, midi);
+                               std::this_thread::sleep_for (std::chrono::milliseconds (2));
+                           } });
+
+    {
+        EditorController controller (window, processor);
+
+        std::thread host ([&]
+                          {
+                              for (int i = 0; running.load(); ++i)
+                              {
+                                  juce::AudioProcessor::TrackProperties properties;
+                                  properties.name = "Track " + juce::String (i);
+                                  properties.colour = juce::Colour ((juce::uint32) (0xff000000u | (juce::uint32) (i * 7919)));
+                                  processor.updateTrackProperties (properties);
+                                  processor.getFreqLowParameter()->setValueNotifyingHost ((float) (i % 50) / 200.0f);
+                                  processor.getAzimuthRightParameter()->setValueNotifyingHost (0.6f + (float) (i % 10) / 40.0f);
+                                  std::this_thread::sleep_for (std::chrono::milliseconds (3));
+                              } });
+
+        auto view = std::make_unique<FocusView> (controller);
+        const auto start = juce::Time::getMillisecondCounter();
+
+        for (int step = 0; juce::Time::getMillisecondCounter() - start < 2000; ++step)
+        {
+            signal = (step / 15) % 3 != 2;
+            view->setSize (300 + (step % 7) * 40, 250 + (step % 5) * 30);
+
+            juce::Image image (juce::Image::ARGB, view->getWidth(), view->getHeight(), true, juce::SoftwareImageType());
+            {
+                juce::Graphics g (image);
+                view->paintEntireComponent (g, true);
+            }
+
+            if (step % 4 == 0)
+            {
+                juce::Rectangle<int> r (20 + step % 30, 30, 80, 60);
+                controller.setSelection (r);
+                controller.endAllGestures();
+            }
+
+            runMessageLoopFor (10);
+        }
+
+        signal = true;
+        runMessageLoopUntil ([&]
+                             { return view->getDisplay().getRenderer() != nullptr && dynamic_cast<juce::Thread*> (view->getDisplay().getRenderer())->isThreadRunning(); },
+                             1000);
+
+        {
+            const Watchdog watchdog (5000, "closing the focus view");
+            view.reset();
+        }
+
+        running = false;
+        host.join();
+    }
+
+    audio.join();
+    runMessageLoopFor (20);
+}
+
+//==============================================================================
+class FocusViewFixture : public ControllerFixture
+{
+protected:
+    FocusView view{controller};
+};
+
+TEST_F (FocusViewFixture, FramesTheDisplayWithItsLabelStrips)
+{
+    view.setSize (525, 420);
+
+    EXPECT_EQ (view.getDisplay().getBounds(), juce::Rectangle<int> (31, 24, 461, 372));
+    EXPECT_EQ (view.getDisplayArea(), juce::Rectangle<int> (31, 24, 461, 372));
+    EXPECT_EQ (view.getTopAzimuthLabels().getBounds(), juce::Rectangle<int> (31, 0, 461, 24));
+    EXPECT_EQ (view.getBottomAzimuthLabels().getBounds(), juce::Rectangle<int> (31, 396, 461, 24));
+    EXPECT_EQ (view.getLeftFrequencyLabels().getBounds(), juce::Rectangle<int> (0, 24, 32, 372));
+    EXPECT_EQ (view.getRightFrequencyLabels().getBounds(), juce::Rectangle<int> (492, 24, 33, 372));
+
+    juce::Rectangle<int> selection (171, 176, 59, 48);
+    controller.setSelection (selection);
+    controller.endAllGestures();
+    savePng (paintOn (view, juce::Colour (0xff1b2028)), "focus-display", "view");
+    EXPECT_EQ (controller.getDisplayBounds(), juce::Rectangle<int> (0, 0, 461, 372)) << "the selection follows the display";
+}
+
+TEST_F (FocusViewFixture, FrequencyLabelsSitOnTheirGridLines)
+{
+    view.setSize (525, 420);
+
+    const char* texts[] = {"50", "100", "200", "500", "1 k", "2 k", "5 k", "10 k"};
+    const double hz[] = {50, 100, 200, 500, 1000, 2000, 5000, 10000};
+
+    for (int i = 0; i < FrequencyGridLabels::numLabels; ++i)
+    {
+        for (auto* strip : {&view.getLeftFrequencyLabels(), &view.getRightFrequencyLabels()})
+        {
+            auto& label = strip->getLabel (i);
+            EXPECT_EQ (label.getText(), texts[i]);
+            EXPECT_EQ (label.getY(), view.getDisplay().yFromFrequency (Frequency (hz[i])) - 5) << texts[i];
+            EXPECT_EQ (label.getHeight(), 10);
+            EXPECT_EQ (label.getWidth(), strip->getWidth());
+            EXPECT_EQ (label.getFont().getHeight(), 13.0f);
+            EXPECT_EQ (label.findColour (juce::Label::textColourId), juce::Colour (0xff7a8599));
+        }
+    }
+
+    EXPECT_EQ (view.getLeftFrequencyLabels().getLabel (4).getY(), 156) << "1 k";
+    EXPECT_EQ (view.getLeftFrequencyLabels().getLabel (4).getJustificationType(), juce::Justification (juce::Justification::centredRight));
+    EXPECT_EQ (view.getRightFrequencyLabels().getLabel (4).getJustificationType(), juce::Justification (juce::Justification::centredLeft));
+}
+
+TEST_F (FocusViewFixture, AzimuthLabelsSitAtTheEndsAndTheMiddle)
+{
+    view.setSize (525, 420);
+    auto& strip = view.getTopAzimuthLabels();
+
+    EXPECT_EQ (strip.getLabel (0).getText(), "L");
+    EXPECT_EQ (strip.getLabel (1).getText(), "C");
+    EXPECT_EQ (strip.getLabel (2).getText(), "R");
+    EXPECT_EQ (strip.getLabel (0).getBounds(), juce::Rectangle<int> (0, 0, 20, 24));
+    EXPECT_EQ (strip.getLabel (1).getBounds(), juce::Rectangle<int> (220, 0, 20, 24));
+    EXPECT_EQ (strip.getLabel (2).getBounds(), juce::Rectangle<int> (441, 0, 20, 24));
+
+    AzimuthGridLabels narrow;
+    narrow.setSize (15, 24);
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (narrow.getLabel (i).getBounds(), juce::Rectangle<int> (0, 0, 15, 24)) << i;
+}
+
+TEST_F (FocusViewFixture, NarrowViewGivesADisplayWithoutWidth)
+{
+    view.setSize (60, 200);
+
+    EXPECT_EQ (view.getDisplay().getBounds(), juce::Rectangle<int> (31, 24, 0, 152));
+    EXPECT_EQ (view.getTopAzimuthLabels().getWidth(), 0);
+    EXPECT_EQ (view.getRightFrequencyLabels().getBounds(), juce::Rectangle<int> (31, 24, 29, 152));
+    EXPECT_EQ (view.getTopAzimuthLabels().getLabel (1).getWidth(), 0);
+}
+} // namespace
+} // namespace kostrel::TOVA::test
