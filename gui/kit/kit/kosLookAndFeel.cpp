@@ -1,7 +1,9 @@
 #include "kit/kosLookAndFeel.h"
 
+#include "kit/Dialog.h"
 #include "kit/LabelWithoutTextEditorPopup.h"
 #include "kit/Rounding.h"
+#include "kit/UnityBackgroundComponent.h"
 
 #include <cmath>
 
@@ -214,6 +216,106 @@ juce::Path kosLookAndFeel::createRoundedPath (juce::Rectangle<float> area, float
 {
     return DrawHelpers::makeRoundedRectangle (area, sizeOrZero (cornerSize));
 }
+
+//==============================================================================
+void kosLookAndFeel::drawDialogIcon (juce::Graphics& g, Dialog& dialog)
+{
+    const auto icon = getDialogIcon (dialog.getIconType());
+
+    if (icon.isValid())
+        g.drawImageAt (icon, 0, 0);
+}
+
+juce::Rectangle<int> kosLookAndFeel::getDialogTextArea (Dialog& dialog) const
+{
+    const auto x = 23 + getDialogIcon (dialog.getIconType()).getWidth() / 2;
+    const auto width = dialog.getWidth() > 40 ? dialog.getWidth() - 40 : 0;
+    const auto height = dialog.getHeight() > 20 ? dialog.getHeight() - 20 : 0;
+    return {x, 10, juce::jmax (0, width - x + 20), height};
+}
+
+juce::Rectangle<float> kosLookAndFeel::drawDialogTitle (juce::Graphics& g, Dialog& dialog,
+                                                        const juce::AttributedString& title)
+{
+    const auto icon = getDialogIcon (dialog.getIconType());
+    const auto iconHeight = icon.isValid() ? (icon.getHeight() + 1) / 2 : 0;
+    const auto iconWidth = icon.isValid() ? (icon.getWidth() + 1) / 2 : 0;
+
+    const auto innerWidth = dialog.getWidth() > 40 ? dialog.getWidth() - 40 : 0;
+    const auto innerHeight = dialog.getHeight() > 20 ? dialog.getHeight() - 20 : 0;
+
+    juce::TextLayout layout;
+    layout.createLayout (title, (float) juce::jmax (0, innerWidth - iconWidth - 10), 10000000.0f);
+    const auto textHeight = layout.getHeight();
+    const auto offset = (float) juce::roundToInt (std::abs ((float) iconHeight / 2.0f - textHeight / 2.0f));
+    const auto textWidth = (float) juce::jmax (0, innerWidth - iconWidth);
+
+    juce::Rectangle<float> iconArea ((float) 20, 10.0f, (float) iconWidth, (float) iconHeight);
+    juce::Rectangle<float> textArea;
+
+    if (textHeight > (float) iconHeight)
+    {
+        iconArea.setY (offset + 10.0f);
+        textArea = {(float) (iconWidth + 20), 10.0f, textWidth, juce::jmin ((float) innerHeight, textHeight)};
+    }
+    else
+    {
+        textArea = {(float) (iconWidth + 20), offset + 10.0f, textWidth,
+                    juce::jmin (juce::jmax (0.0f, (float) innerHeight - offset), textHeight)};
+    }
+
+    if (icon.isValid())
+        g.drawImage (icon, iconArea, juce::RectanglePlacement::stretchToFit);
+
+    layout.draw (g, textArea);
+    return textArea;
+}
+
+void kosLookAndFeel::drawInformationPanel (juce::Graphics& g, UnityBackgroundComponent& background, bool drawThirdText)
+{
+    const auto width = juce::jmax (0, background.getWidth() - 60);
+    const auto height = juce::jmax (0, background.getHeight() - 40);
+
+    if (animatedLogo.getNumFrames() > 0)
+    {
+        const auto frame = animatedLogo.getNextFrame();
+        const auto halfWidth = (float) frame.getWidth() * 0.5f;
+        const auto halfHeight = (float) frame.getHeight() * 0.5f;
+        g.drawImage (frame, {(float) (width + 30) - halfWidth, 20.0f, halfWidth, halfHeight},
+                     juce::RectanglePlacement::stretchToFit);
+    }
+
+    if (productDrawable != nullptr)
+    {
+        const auto w = juce::jmin (width, 101);
+        const auto h = juce::jmin (height, 41);
+        const juce::Rectangle<int> area (width + 30 - w, height + 20 - h - background.getProductOffset(), w, h);
+        productDrawable->drawWithin (g, area.toFloat(), juce::RectanglePlacement::centred, 1.0f);
+    }
+
+    const auto drawText = [&] (UnityBackgroundComponent::TextIndex index, auto placeInArea)
+    {
+        if (const auto* layout = background.getTextLayout (index))
+            layout->draw (g, placeInArea (juce::jmin ((float) height, layout->getHeight())));
+    };
+
+    drawText (UnityBackgroundComponent::upperText, [&] (float h)
+              { return juce::Rectangle<float> (30.0f, 20.0f, (float) width, h); });
+    drawText (UnityBackgroundComponent::lowerText, [&] (float h)
+              { return juce::Rectangle<float> (30.0f, (float) (height + 20) - h, (float) width, h); });
+
+    if (drawThirdText)
+        drawText (UnityBackgroundComponent::thirdText, [&] (float)
+                  { return juce::Rectangle<float> (30.0f, 75.0f, (float) width, 25.0f); });
+}
+
+void kosLookAndFeel::setProductLinks (const juce::StringArray& links)
+{
+    productLinks = links;
+    productLinks.removeRange (numProductLinks, productLinks.size());
+}
+
+juce::String kosLookAndFeel::getProductLink (int index) const { return productLinks[index]; }
 
 //==============================================================================
 void kosLookAndFeel::drawFrame (juce::Graphics& g, juce::Component& component, bool highlighted, bool pressed)

@@ -2,6 +2,7 @@
 
 #include "kit/DrawHelpers.h"
 #include "kit/EditableComboBoxLookAndFeelMethods.h"
+#include "kit/ImageSequence.h"
 #include "kit/RobotoTypefaceLookAndFeel.h"
 
 #include <array>
@@ -9,6 +10,9 @@
 
 namespace kostrel
 {
+class Dialog;
+class UnityBackgroundComponent;
+
 /** The kit's look-and-feel: draws JUCE's standard widgets (buttons, toggle buttons, combo
     boxes and their pop-up menus, scroll bars, sliders, text editors), the kit's panels and
     the editable combo box's buttons in the kit's style, and resolves the Roboto faces.
@@ -96,6 +100,32 @@ public:
     void drawPanel (juce::Graphics& g, juce::Component& component);
     static juce::Path createPanelPath (juce::Rectangle<float> area);
     static juce::Path createRoundedPath (juce::Rectangle<float> area, float cornerSize);
+
+    //==============================================================================
+    /** Draws the icon of the dialog's type at its full size at the origin; nothing for a type
+        without one. */
+    void drawDialogIcon (juce::Graphics& g, Dialog& dialog);
+
+    /** The area beside a dialog's icon, inside its margins. */
+    juce::Rectangle<int> getDialogTextArea (Dialog& dialog) const;
+
+    /** Draws the dialog's title with its icon (at half size) and returns where the title went. */
+    juce::Rectangle<float> drawDialogTitle (juce::Graphics& g, Dialog& dialog, const juce::AttributedString& title);
+
+    /** The information panel: the animated logo, the product drawing, the upper and lower text
+        of its background and, when asked, the third line. */
+    void drawInformationPanel (juce::Graphics& g, UnityBackgroundComponent& background, bool drawThirdText);
+
+    /** The product's links, in order: two not used by the kit's panels, the web-site address,
+        the path of the user-manual file on this computer, and the address where the manual can
+        be downloaded. Missing ones are empty. */
+    void setProductLinks (const juce::StringArray& links);
+    juce::String getProductLink (int index) const;
+    static constexpr int numProductLinks = 5;
+
+    /** The logo the information panel animates (every paint shows its next frame). */
+    void setAnimatedLogo (const ImageSequence& logo) { animatedLogo = logo; }
+    void setProductDrawable (std::unique_ptr<juce::Drawable> drawable) { productDrawable = std::move (drawable); }
 
     //==============================================================================
     void drawFrame (juce::Graphics& g, juce::Component& component, bool highlighted, bool pressed);
@@ -192,6 +222,9 @@ private:
     LinearSliderStyle linearSliderStyle;
     ValueToTextConverter::Ptr valueToText;
     juce::Image leftJoinedButtonImage, buttonImage;
+    juce::StringArray productLinks;
+    ImageSequence animatedLogo;
+    std::unique_ptr<juce::Drawable> productDrawable;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (kosLookAndFeel)
 };
