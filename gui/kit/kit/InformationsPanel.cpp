@@ -64,6 +64,9 @@ InformationsPanel::InformationsPanel (const juce::String& name, const juce::Stri
     juce::TextLayout siteLayout;
     siteLayout.createLayout (site, 1000.0f);
     background.setTextLayout (UnityBackgroundComponent::lowerText, siteLayout);
+
+    // The panel was sized before its buttons existed.
+    resized();
 }
 
 InformationsPanel::~InformationsPanel()
