@@ -146,8 +146,7 @@ void Dialog::resized()
         content->setTopLeftPosition (sideMargin, y);
     }
 
-    const auto wanted = juce::roundToInt (std::ceil (titleLayout.getHeight() + messageLayout.getHeight())) + 30
-                        + contentHeight + 40;
+    const auto wanted = juce::roundToInt (std::ceil (titleLayout.getHeight() + messageLayout.getHeight())) + 30 + contentHeight + 40;
     fitToDisplay (wanted);
 }
 

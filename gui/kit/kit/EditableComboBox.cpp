@@ -74,7 +74,8 @@ void EditableComboBox::openPopup()
         return;
 
     const juce::Component::SafePointer<EditableComboBox> self (this);
-    listeners.call ([this] (Listener& l) { l.popupAboutToShow (*this); });
+    listeners.call ([this] (Listener& l)
+                    { l.popupAboutToShow (*this); });
 
     // A listener may delete the box it is told about.
     if (self == nullptr || popup != nullptr)

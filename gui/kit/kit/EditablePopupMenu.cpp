@@ -262,7 +262,8 @@ void EditablePopupMenu::finishAdding (bool accept)
 
         const juce::Component::SafePointer<EditablePopupMenu> self (this);
         comboBox->addItem (text, comboBox->getNumItems() + 1);
-        comboListeners->call ([this, &text] (EditableComboBox::Listener& l) { l.itemAdded (*comboBox, text); });
+        comboListeners->call ([this, &text] (EditableComboBox::Listener& l)
+                              { l.itemAdded (*comboBox, text); });
 
         // A listener may delete the box, and the box this list.
         if (self == nullptr)
@@ -329,7 +330,8 @@ void EditablePopupMenu::deleteItem (int index)
         comboBox->addItem (texts[i], i + 1);
 
     const juce::Component::SafePointer<EditablePopupMenu> self (this);
-    comboListeners->call ([this, index] (EditableComboBox::Listener& l) { l.itemRemoved (*comboBox, index); });
+    comboListeners->call ([this, index] (EditableComboBox::Listener& l)
+                          { l.itemRemoved (*comboBox, index); });
 
     if (self == nullptr)
         return;

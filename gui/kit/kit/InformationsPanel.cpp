@@ -7,7 +7,7 @@
 #include "kit/kosLookAndFeel.h"
 
 #if JUCE_INTEL
-    #include <cpuid.h>
+#include <cpuid.h>
 #endif
 
 namespace kostrel
@@ -86,15 +86,24 @@ juce::String InformationsPanel::getOperatingSystemName (int operatingSystemType)
 {
     switch (operatingSystemType)
     {
-        case juce::SystemStats::Win2000: return "Windows 2000";
-        case juce::SystemStats::WinXP: return "Windows XP";
-        case juce::SystemStats::WinVista: return "Windows Vista";
-        case juce::SystemStats::Windows7: return "Windows 7";
-        case juce::SystemStats::Windows8_0: return "Windows 8.0";
-        case juce::SystemStats::Windows8_1: return "Windows 8.1";
-        case juce::SystemStats::Windows10: return "Windows 10";
-        case juce::SystemStats::Windows11: return "Windows 11";
-        default: return "Unknown OS";
+        case juce::SystemStats::Win2000:
+            return "Windows 2000";
+        case juce::SystemStats::WinXP:
+            return "Windows XP";
+        case juce::SystemStats::WinVista:
+            return "Windows Vista";
+        case juce::SystemStats::Windows7:
+            return "Windows 7";
+        case juce::SystemStats::Windows8_0:
+            return "Windows 8.0";
+        case juce::SystemStats::Windows8_1:
+            return "Windows 8.1";
+        case juce::SystemStats::Windows10:
+            return "Windows 10";
+        case juce::SystemStats::Windows11:
+            return "Windows 11";
+        default:
+            return "Unknown OS";
     }
 }
 
@@ -195,8 +204,7 @@ void InformationsPanel::openWebsite()
 void InformationsPanel::openManual()
 {
     auto dialog = std::make_unique<Dialog> ("Open user manual",
-                                            "Could not open user manual.\nPlease download the manual from our website\n"
-                                                + juce::String (builtInAddress) + ".",
+                                            "Could not open user manual.\nPlease download the manual from our website\n" + juce::String (builtInAddress) + ".",
                                             2, this);
     dialog->addButton ("Open website", 1);
     dialog->addButton ("Cancel", 0);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/Panel.h"
 #include "kit/BasePeer.h"
+#include "kit/Panel.h"
 #include "kit/UnityBackgroundComponent.h"
 
 namespace kostrel

@@ -39,7 +39,8 @@ public:
 
     ~SaveAndCancelableValue()
     {
-        listeners.call ([this] (Listener& l) { l.valueBeingDeleted (*this); });
+        listeners.call ([this] (Listener& l)
+                        { l.valueBeingDeleted (*this); });
     }
 
     const ValueType& getValue() const noexcept { return current; }
@@ -67,7 +68,8 @@ public:
     /** Tells every listener that the value changed, whether it did or not. */
     void callValueChanged()
     {
-        listeners.call ([this] (Listener& l) { l.valueChanged (*this); });
+        listeners.call ([this] (Listener& l)
+                        { l.valueChanged (*this); });
     }
 
     void addListener (Listener* listener) { listeners.add (listener); }

@@ -119,16 +119,35 @@ TEST_P (UsableFolder, OnlyAbsoluteLegalFolderPaths)
 INSTANTIATE_TEST_SUITE_P (
     DirectoryPath, UsableFolder,
     ::testing::Values (
-        PathCase{"ExistingFolder", [] (const juce::File& s) { return s.getFullPathName(); }, true},
-        PathCase{"MissingFolderInAWritableOne", [] (const juce::File& s) { return s.getChildFile ("new").getFullPathName(); }, true},
-        PathCase{"StarInAnExistingFolder", [] (const juce::File& s) { return s.getChildFile ("star*folder").getFullPathName(); }, false},
-        PathCase{"QuestionMark", [] (const juce::File& s) { return s.getFullPathName() + "/what?"; }, false},
-        PathCase{"Empty", [] (const juce::File&) { return juce::String(); }, false},
-        PathCase{"Relative", [] (const juce::File&) { return juce::String ("relative/folder"); }, false},
-        PathCase{"Tilde", [] (const juce::File&) { return juce::String ("~"); }, false},
-        PathCase{"Star", [] (const juce::File&) { return juce::String ("*"); }, false},
-        PathCase{"AFile", [] (const juce::File& s) { return s.getChildFile ("a-file.txt").getFullPathName(); }, false}),
-    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+        PathCase{"ExistingFolder", [] (const juce::File& s)
+                 { return s.getFullPathName(); },
+                 true},
+        PathCase{"MissingFolderInAWritableOne", [] (const juce::File& s)
+                 { return s.getChildFile ("new").getFullPathName(); },
+                 true},
+        PathCase{"StarInAnExistingFolder", [] (const juce::File& s)
+                 { return s.getChildFile ("star*folder").getFullPathName(); },
+                 false},
+        PathCase{"QuestionMark", [] (const juce::File& s)
+                 { return s.getFullPathName() + "/what?"; },
+                 false},
+        PathCase{"Empty", [] (const juce::File&)
+                 { return juce::String(); },
+                 false},
+        PathCase{"Relative", [] (const juce::File&)
+                 { return juce::String ("relative/folder"); },
+                 false},
+        PathCase{"Tilde", [] (const juce::File&)
+                 { return juce::String ("~"); },
+                 false},
+        PathCase{"Star", [] (const juce::File&)
+                 { return juce::String ("*"); },
+                 false},
+        PathCase{"AFile", [] (const juce::File& s)
+                 { return s.getChildFile ("a-file.txt").getFullPathName(); },
+                 false}),
+    [] (const auto& testInfo)
+    { return std::string (testInfo.param.name); });
 
 //==============================================================================
 /** An editor and a sibling in a window on the (Xvfb) desktop, kept in step with a value whose
@@ -163,7 +182,8 @@ protected:
     /** Clicks the button with that result in the "Set Path" dialog once it shows. */
     std::unique_ptr<tova::test::WhenFound> answerDialog (int result, std::function<void()> before = {})
     {
-        return std::make_unique<tova::test::WhenFound> ([] { return tova::test::findComponent<Dialog> (nullptr, "Dialog"); },
+        return std::make_unique<tova::test::WhenFound> ([]
+                                                        { return tova::test::findComponent<Dialog> (nullptr, "Dialog"); },
                                                         [this, result, before] (juce::Component& dialog)
                                                         {
                                                             dialogTitle = static_cast<Dialog&> (dialog).getTitle().getText();
@@ -218,7 +238,8 @@ TEST_F (PathEditor, OkInTheDialogKeepsTheTextSelected)
     editor->setText (bad);
     auto answer = answerDialog (1);
     press (juce::KeyPress::returnKey);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return answer->hasRun() && tova::test::findComponent<Dialog> (nullptr, "Dialog") == nullptr; }));
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return answer->hasRun() && tova::test::findComponent<Dialog> (nullptr, "Dialog") == nullptr; }));
 
     EXPECT_EQ (dialogTitle, "Set Path");
     EXPECT_EQ (editor->getText(), bad);
@@ -230,18 +251,23 @@ TEST_F (PathEditor, OkInTheDialogKeepsTheTextSelected)
 TEST_F (PathEditor, CancelInTheDialogRestoresThePathAndMovesTheFocusOn)
 {
     editor->grabKeyboardFocus();
-    runMessageLoopUntil ([&] { return editor->hasKeyboardFocus (false); }, 1000);
+    runMessageLoopUntil ([&]
+                         { return editor->hasKeyboardFocus (false); },
+                         1000);
     const bool editorHadFocus = editor->hasKeyboardFocus (false);
 
     editor->setText ("relative");
     auto answer = answerDialog (0);
     press (juce::KeyPress::returnKey);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return answer->hasRun() && tova::test::findComponent<Dialog> (nullptr, "Dialog") == nullptr; }));
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return answer->hasRun() && tova::test::findComponent<Dialog> (nullptr, "Dialog") == nullptr; }));
 
     EXPECT_EQ (editor->getText(), scratch.folder.getFullPathName());
     if (editorHadFocus)
     {
-        EXPECT_TRUE (runMessageLoopUntil ([&] { return sibling.hasKeyboardFocus (false); }, 1000));
+        EXPECT_TRUE (runMessageLoopUntil ([&]
+                                          { return sibling.hasKeyboardFocus (false); },
+                                          1000));
     }
 }
 
@@ -250,10 +276,12 @@ TEST_F (PathEditor, CancelInTheDialogRestoresThePathAndMovesTheFocusOn)
 TEST_F (PathEditor, EditorDeletedWhileTheDialogRuns)
 {
     editor->setText ("relative");
-    auto answer = answerDialog (0, [this] { editor.reset(); });
+    auto answer = answerDialog (0, [this]
+                                { editor.reset(); });
     editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
 
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return answer->hasRun() && tova::test::findComponent<Dialog> (nullptr, "Dialog") == nullptr; }));
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return answer->hasRun() && tova::test::findComponent<Dialog> (nullptr, "Dialog") == nullptr; }));
     EXPECT_EQ (editor, nullptr);
     EXPECT_EQ (value->getValue(), scratch.folder);
 }
@@ -261,10 +289,12 @@ TEST_F (PathEditor, EditorDeletedWhileTheDialogRuns)
 TEST_F (PathEditor, ValueDeletedWhileTheDialogRuns)
 {
     editor->setText ("relative");
-    auto answer = answerDialog (1, [this] { value.reset(); });
+    auto answer = answerDialog (1, [this]
+                                { value.reset(); });
     editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
 
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return answer->hasRun() && tova::test::findComponent<Dialog> (nullptr, "Dialog") == nullptr; }));
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return answer->hasRun() && tova::test::findComponent<Dialog> (nullptr, "Dialog") == nullptr; }));
     EXPECT_EQ (editor->getText(), "relative");
     EXPECT_TRUE (editor->getHighlightedRegion().isEmpty()) << "the text was selected after the syncronizer went";
 }

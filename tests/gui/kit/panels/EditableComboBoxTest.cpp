@@ -49,13 +49,15 @@ protected:
     EditablePopupMenu& open()
     {
         box->showPopup();
-        EXPECT_TRUE (runMessageLoopUntil ([this] { return box->getPopup() != nullptr; }));
+        EXPECT_TRUE (runMessageLoopUntil ([this]
+                                          { return box->getPopup() != nullptr; }));
         return *box->getPopup();
     }
 
     bool waitUntilClosed()
     {
-        return runMessageLoopUntil ([this] { return box->getPopup() == nullptr; });
+        return runMessageLoopUntil ([this]
+                                    { return box->getPopup() == nullptr; });
     }
 
     void click (juce::Button& button)
@@ -145,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P (
     EditableComboBox, DeletingAnItem,
     ::testing::Values (DeleteCase{0, "c", 2, "b:1 c:2 d:3"}, DeleteCase{2, "", 0, "a:1 b:2 d:3"},
                        DeleteCase{3, "c", 3, "a:1 b:2 c:3"}),
-    [] (const auto& testInfo) { return "Index" + std::to_string (testInfo.param.index); });
+    [] (const auto& testInfo)
+    { return "Index" + std::to_string (testInfo.param.index); });
 
 TEST_F (EditableBox, DeletingWithNoSelectionClosesWithoutOne)
 {
@@ -235,7 +238,8 @@ TEST_F (EditableBox, AClickOnTheBoxClosesOnlyAfterTheClick)
 {
     auto& popup = open();
     juce::Desktop::setMousePosition (box->getScreenBounds().getCentre());
-    ASSERT_TRUE (runMessageLoopUntil ([this] { return box->getScreenBounds().contains (juce::Desktop::getMousePosition()); }));
+    ASSERT_TRUE (runMessageLoopUntil ([this]
+                                      { return box->getScreenBounds().contains (juce::Desktop::getMousePosition()); }));
 
     popup.inputAttemptWhenModal();
     EXPECT_TRUE (popup.isCurrentlyModal (false)) << "closed before the click was handled";
@@ -247,7 +251,8 @@ TEST_F (EditableBox, AClickElsewhereClosesAtOnce)
 {
     auto& popup = open();
     juce::Desktop::setMousePosition (window.getScreenBounds().getBottomRight() - juce::Point<int> (5, 5));
-    ASSERT_TRUE (runMessageLoopUntil ([this] { return !box->getScreenBounds().contains (juce::Desktop::getMousePosition()); }));
+    ASSERT_TRUE (runMessageLoopUntil ([this]
+                                      { return !box->getScreenBounds().contains (juce::Desktop::getMousePosition()); }));
 
     popup.inputAttemptWhenModal();
     EXPECT_FALSE (popup.isCurrentlyModal (false));
@@ -334,5 +339,6 @@ INSTANTIATE_TEST_SUITE_P (EditableComboBox, BadBox,
                                              BadBoxCase{"HeightBelowTwo", 1, -1, 3, -1},
                                              BadBoxCase{"PopupHeightBelowTheBox", 24, 10, 3, 0},
                                              BadBoxCase{"NoItemsFixedHeight", 24, 100, 0, 76}),
-                          [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+                          [] (const auto& testInfo)
+                          { return std::string (testInfo.param.name); });
 } // namespace

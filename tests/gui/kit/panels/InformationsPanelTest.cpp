@@ -154,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P (SystemInformation, PluginReport,
                                              WrapperCase{juce::AudioProcessor::wrapperType_AAX, "AAX"},
                                              WrapperCase{juce::AudioProcessor::wrapperType_Standalone, "Standalone"},
                                              WrapperCase{juce::AudioProcessor::wrapperType_LV2, "Undefined"}),
-                          [] (const auto& testInfo) { return "Code" + std::to_string ((int) testInfo.param.type); });
+                          [] (const auto& testInfo)
+                          { return "Code" + std::to_string ((int) testInfo.param.type); });
 
 TEST (SystemInformation, PluginWithoutProcessorHasNoWrapperType)
 {
@@ -222,7 +223,8 @@ TEST_F (InfoPanel, WebsiteWithoutLinksOpensTheBuiltInAddressAndCloses)
 {
     InformationsPanel panel ("TOVA", "1.1.3", &window);
     tova::test::closeLater (panel, -99);
-    juce::MessageManager::callAsync ([&panel] { panel.getWebsiteButton().triggerClick(); });
+    juce::MessageManager::callAsync ([&panel]
+                                     { panel.getWebsiteButton().triggerClick(); });
 
     EXPECT_EQ (panel.runModal(), 0);
     EXPECT_EQ (opener.opened, juce::StringArray (InformationsPanel::builtInAddress));
@@ -236,7 +238,8 @@ TEST_F (InfoPanel, WebsiteFromTheKitLinks)
     {
         InformationsPanel panel ("TOVA", "1.1.3", &window);
         tova::test::closeLater (panel, -99);
-        juce::MessageManager::callAsync ([&panel] { panel.getWebsiteButton().triggerClick(); });
+        juce::MessageManager::callAsync ([&panel]
+                                         { panel.getWebsiteButton().triggerClick(); });
         EXPECT_EQ (panel.runModal(), 0);
     }
     window.setLookAndFeel (nullptr);
@@ -253,7 +256,8 @@ TEST_F (InfoPanel, ExistingManualOpensWithoutTheDialog)
     {
         InformationsPanel panel ("TOVA", "1.1.3", &window);
         tova::test::closeLater (panel, -99);
-        juce::MessageManager::callAsync ([&panel] { panel.getManualButton().triggerClick(); });
+        juce::MessageManager::callAsync ([&panel]
+                                         { panel.getManualButton().triggerClick(); });
         EXPECT_EQ (panel.runModal(), 0);
         EXPECT_EQ (dialogIn (panel), nullptr);
     }
@@ -273,7 +277,8 @@ TEST_F (InfoPanel, MissingManualShowsTheDialogAndCancelKeepsThePanel)
         juce::String title;
         bool panelOpenAfterCancel = false;
 
-        tova::test::WhenFound cancel ([&] { return dialogIn (panel); },
+        tova::test::WhenFound cancel ([&]
+                                      { return dialogIn (panel); },
                                       [&] (juce::Component& dialog)
                                       {
                                           title = static_cast<Dialog&> (dialog).getTitle().getText();
@@ -286,7 +291,8 @@ TEST_F (InfoPanel, MissingManualShowsTheDialogAndCancelKeepsThePanel)
                                                    panelOpenAfterCancel = panel.isCurrentlyModal (false);
                                                    panel.closeWithResult (5);
                                                });
-        juce::MessageManager::callAsync ([&panel] { panel.getManualButton().triggerClick(); });
+        juce::MessageManager::callAsync ([&panel]
+                                         { panel.getManualButton().triggerClick(); });
 
         EXPECT_EQ (panel.runModal(), 5);
         EXPECT_EQ (title, "Open user manual");
@@ -301,9 +307,12 @@ TEST_F (InfoPanel, OpenWebsiteWithoutLinksOpensTheBuiltInAddress)
 {
     InformationsPanel panel ("TOVA", "1.1.3", &window);
     tova::test::closeLater (panel, -99);
-    tova::test::WhenFound openWebsite ([&] { return dialogIn (panel); },
-                                       [&] (juce::Component& dialog) { buttonWithResult (dialog, 1)->triggerClick(); });
-    juce::MessageManager::callAsync ([&panel] { panel.getManualButton().triggerClick(); });
+    tova::test::WhenFound openWebsite ([&]
+                                       { return dialogIn (panel); },
+                                       [&] (juce::Component& dialog)
+                                       { buttonWithResult (dialog, 1)->triggerClick(); });
+    juce::MessageManager::callAsync ([&panel]
+                                     { panel.getManualButton().triggerClick(); });
 
     EXPECT_EQ (panel.runModal(), 0);
     EXPECT_EQ (opener.opened, juce::StringArray (InformationsPanel::builtInAddress));
@@ -316,14 +325,17 @@ TEST_F (InfoPanel, CopyWithoutMainWindowShowsTheFailureBox)
     juce::SystemClipboard::copyTextToClipboard ("before");
     juce::String message;
 
-    tova::test::WhenFound readBox ([&] { return dialogIn (panel); },
+    tova::test::WhenFound readBox ([&]
+                                   { return dialogIn (panel); },
                                    [&] (juce::Component& box)
                                    {
                                        message = static_cast<Dialog&> (box).getMessage().getText();
                                        buttonWithResult (box, 1)->triggerClick();
-                                       juce::Timer::callAfterDelay (50, [&panel] { panel.closeWithResult (3); });
+                                       juce::Timer::callAfterDelay (50, [&panel]
+                                                                    { panel.closeWithResult (3); });
                                    });
-    juce::MessageManager::callAsync ([&panel] { panel.getCopySystemInfoButton().triggerClick(); });
+    juce::MessageManager::callAsync ([&panel]
+                                     { panel.getCopySystemInfoButton().triggerClick(); });
 
     EXPECT_EQ (panel.runModal(), 3);
     EXPECT_EQ (message, "System information could not be copied to clipboard.");
@@ -349,14 +361,17 @@ TEST_F (InfoPanel, CopyOverTheMainWindowReportsItsPlugin)
     InformationsPanel panel ("TOVA", "1.1.3", &window);
     tova::test::closeLater (panel, -99);
     juce::String message;
-    tova::test::WhenFound readBox ([&] { return dialogIn (panel); },
+    tova::test::WhenFound readBox ([&]
+                                   { return dialogIn (panel); },
                                    [&] (juce::Component& box)
                                    {
                                        message = static_cast<Dialog&> (box).getMessage().getText();
                                        buttonWithResult (box, 1)->triggerClick();
-                                       juce::Timer::callAfterDelay (50, [&panel] { panel.closeWithResult (3); });
+                                       juce::Timer::callAfterDelay (50, [&panel]
+                                                                    { panel.closeWithResult (3); });
                                    });
-    juce::MessageManager::callAsync ([&panel] { panel.getCopySystemInfoButton().triggerClick(); });
+    juce::MessageManager::callAsync ([&panel]
+                                     { panel.getCopySystemInfoButton().triggerClick(); });
 
     AsPlugin asPlugin;
     EXPECT_EQ (panel.runModal(), 3);
@@ -373,11 +388,14 @@ TEST_F (InfoPanel, PanelDeletedWhileItsDialogRuns)
     panel->show();
     ASSERT_EQ (panel->getAttachedComponent(), &window);
 
-    tova::test::WhenFound hideWindow ([&]() -> juce::Component* { return panel != nullptr ? dialogIn (*panel) : nullptr; },
-                                      [&] (juce::Component&) { window.setVisible (false); });
+    tova::test::WhenFound hideWindow ([&]() -> juce::Component*
+                                      { return panel != nullptr ? dialogIn (*panel) : nullptr; },
+                                      [&] (juce::Component&)
+                                      { window.setVisible (false); });
     panel->getManualButton().triggerClick();
 
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return panel == nullptr; }));
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return panel == nullptr; }));
     EXPECT_TRUE (hideWindow.hasRun());
     EXPECT_TRUE (opener.opened.isEmpty());
 }

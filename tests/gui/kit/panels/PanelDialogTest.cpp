@@ -154,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P (
                        DragCase{"PastBottomRight", {50, 50, 100, 80}, {1000, 1000}, {300, 220, 100, 80}},
                        DragCase{"PastTopLeft", {50, 50, 100, 80}, {-1000, -1000}, {0, 0, 100, 80}},
                        DragCase{"LargerThanTheParent", {0, 0, 500, 400}, {40, 40}, {0, 0, 400, 300}}),
-    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+    [] (const auto& testInfo)
+    { return std::string (testInfo.param.name); });
 
 //==============================================================================
 /** A dialog inside a window on the (Xvfb) desktop, run modally by the test. */
@@ -176,25 +177,29 @@ protected:
 
 TEST_F (ModalDialog, OkGivesOne)
 {
-    juce::MessageManager::callAsync ([this] { dialog.getButton (0)->triggerClick(); });
+    juce::MessageManager::callAsync ([this]
+                                     { dialog.getButton (0)->triggerClick(); });
     EXPECT_EQ (dialog.runModal(), 1);
 }
 
 TEST_F (ModalDialog, CancelGivesZero)
 {
-    juce::MessageManager::callAsync ([this] { dialog.getButton (1)->triggerClick(); });
+    juce::MessageManager::callAsync ([this]
+                                     { dialog.getButton (1)->triggerClick(); });
     EXPECT_EQ (dialog.runModal(), 0);
 }
 
 TEST_F (ModalDialog, EscapeGivesZero)
 {
-    juce::MessageManager::callAsync ([this] { dialog.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); });
+    juce::MessageManager::callAsync ([this]
+                                     { dialog.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); });
     EXPECT_EQ (dialog.runModal(), 0);
 }
 
 TEST_F (ModalDialog, CentredInItsParent)
 {
-    juce::MessageManager::callAsync ([this] { dialog.getButton (1)->triggerClick(); });
+    juce::MessageManager::callAsync ([this]
+                                     { dialog.getButton (1)->triggerClick(); });
     dialog.runModal();
     EXPECT_EQ (dialog.getParentComponent(), &window);
     EXPECT_EQ (dialog.getX(), 150);
@@ -205,14 +210,16 @@ TEST_F (ModalDialog, CentredInItsParent)
 TEST_F (ModalDialog, OutsideClickInsideTheLoopClosesWithZero)
 {
     dialog.setDismissOnOutsideClick (true);
-    juce::MessageManager::callAsync ([this] { dialog.inputAttemptWhenModal(); });
+    juce::MessageManager::callAsync ([this]
+                                     { dialog.inputAttemptWhenModal(); });
     EXPECT_EQ (dialog.runModal(), 0);
     EXPECT_FALSE (dialog.isCurrentlyModal (false));
 }
 
 TEST_F (ModalDialog, AttachedWindowHiddenInsideTheLoopClosesWithZero)
 {
-    juce::MessageManager::callAsync ([this] { window.setVisible (false); });
+    juce::MessageManager::callAsync ([this]
+                                     { window.setVisible (false); });
     EXPECT_EQ (dialog.runModal(), 0);
 }
 
@@ -220,7 +227,8 @@ TEST (PanelModal, DeletedInsideItsOwnLoopGivesZero)
 {
     DesktopWindow window{{100, 100, 300, 200}};
     auto* panel = new Panel ({0, 0, 100, 80}, &window);
-    juce::MessageManager::callAsync ([panel] { delete panel; });
+    juce::MessageManager::callAsync ([panel]
+                                     { delete panel; });
     EXPECT_EQ (panel->runModal(), 0);
 }
 
@@ -239,7 +247,7 @@ TEST (PanelAttachment, HidingTheAttachedWindowDeletesANonModalPanel)
 
 TEST (PanelAttachment, DeletingTheAttachedWindowDeletesANonModalPanel)
 {
-    auto window = std::make_unique<DesktopWindow> (juce::Rectangle<int> {100, 100, 300, 200});
+    auto window = std::make_unique<DesktopWindow> (juce::Rectangle<int>{100, 100, 300, 200});
     juce::Component::SafePointer<Panel> panel (new Panel ({0, 0, 100, 80}, nullptr));
     panel->setModal (false);
     panel->show();
@@ -256,7 +264,8 @@ TEST (PanelAttachment, AModalPanelGoesWhenDismissed)
     ASSERT_TRUE (panel->isCurrentlyModal (false));
 
     panel->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return panel == nullptr; }));
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return panel == nullptr; }));
 }
 
 // A panel deleted by its owner used to stay a listener of the window it was attached to.
@@ -283,7 +292,8 @@ TEST (PanelAttachment, NeverAttachesToItselfOrItsShadow)
     auto* attached = panel->getAttachedComponent();
     EXPECT_EQ (attached, nullptr) << (attached != nullptr ? attached->getName() : juce::String());
     panel->close();
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return panel == nullptr; }));
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return panel == nullptr; }));
 }
 
 TEST (MessageBox, WithoutButtonClosesWithEscapeAndGoes)
@@ -298,7 +308,9 @@ TEST (MessageBox, WithoutButtonClosesWithEscapeAndGoes)
         EXPECT_TRUE (box->isCurrentlyModal (false));
 
         box->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-        EXPECT_TRUE (runMessageLoopUntil ([&] { return box == nullptr; })) << iconType;
+        EXPECT_TRUE (runMessageLoopUntil ([&]
+                                          { return box == nullptr; }))
+            << iconType;
     }
 }
 
@@ -313,7 +325,9 @@ TEST (MessageBox, OkButtonForIconTypesZeroAndTwo)
         EXPECT_EQ (box->getButton (0)->getButtonText(), "OK");
         EXPECT_EQ (box->getButton (0)->getComponentID(), "1");
         box->getButton (0)->triggerClick();
-        EXPECT_TRUE (runMessageLoopUntil ([&] { return box == nullptr; })) << iconType;
+        EXPECT_TRUE (runMessageLoopUntil ([&]
+                                          { return box == nullptr; }))
+            << iconType;
     }
 }
 } // namespace

@@ -144,7 +144,8 @@ TEST_P (CommandFlags, DisabledUnlessEnabledOtherBitsKept)
     command.info = juce::ApplicationCommandInfo (42);
     command.info.setInfo ("Name", "Description", "Category", param.flags);
     command.info.addDefaultKeypress ('k', juce::ModifierKeys::commandModifier);
-    command.isEnabled = [&param] { return param.enabled; };
+    command.isEnabled = [&param]
+    { return param.enabled; };
 
     juce::ApplicationCommandInfo result (0);
     command.getCommandInfo (result);
@@ -164,8 +165,7 @@ INSTANTIATE_TEST_SUITE_P (CommandAction, CommandFlags,
                                              FlagsCase{8, true, 8}),
                           [] (const auto& testInfo)
                           {
-                              return "Flags" + std::to_string (testInfo.param.flags)
-                                     + (testInfo.param.enabled ? "Enabled" : "Disabled");
+                              return "Flags" + std::to_string (testInfo.param.flags) + (testInfo.param.enabled ? "Enabled" : "Disabled");
                           });
 
 TEST (CommandAction, ActionWithArgumentWinsAndGetsTheArgument)
@@ -192,7 +192,8 @@ TEST (CommandAction, ActionWithArgumentWinsAndGetsTheArgument)
 TEST (CommandAction, PlainActionWithoutArgumentCallback)
 {
     CommandAction command;
-    command.action = [] { return true; };
+    command.action = []
+    { return true; };
     EXPECT_TRUE (command.perform ({}));
 }
 
