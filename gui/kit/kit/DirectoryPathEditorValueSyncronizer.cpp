@@ -16,7 +16,11 @@ DirectoryPathEditorValueSyncronizer::DirectoryPathEditorValueSyncronizer (juce::
 
 DirectoryPathEditorValueSyncronizer::~DirectoryPathEditorValueSyncronizer()
 {
-    editor.removeListener (this);
+    // An editor being deleted is down to its juce::Component part: its text-editor listeners
+    // are gone with the rest of it.
+    if (!editorBeingDeleted)
+        editor.removeListener (this);
+
     editor.removeComponentListener (this);
     value.removeListener (this);
 }
@@ -55,7 +59,10 @@ void DirectoryPathEditorValueSyncronizer::valueBeingDeleted (Value&) { delete th
 void DirectoryPathEditorValueSyncronizer::componentBeingDeleted (juce::Component& component)
 {
     if (&component == &editor)
+    {
+        editorBeingDeleted = true;
         delete this;
+    }
 }
 
 void DirectoryPathEditorValueSyncronizer::textEditorReturnKeyPressed (juce::TextEditor&)

@@ -50,6 +50,7 @@ private:
     juce::TextEditor& editor;
     Value& value;
     bool dialogShowing = false;
+    bool editorBeingDeleted = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (DirectoryPathEditorValueSyncronizer)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DirectoryPathEditorValueSyncronizer)

@@ -222,7 +222,7 @@ TEST_F (InfoPanel, ButtonsShareTheirAreaInFourRows)
 TEST_F (InfoPanel, WebsiteWithoutLinksOpensTheBuiltInAddressAndCloses)
 {
     InformationsPanel panel ("TOVA", "1.1.3", &window);
-    tova::test::closeLater (panel, -99);
+    const tova::test::CloseLater safety (panel, -99);
     juce::MessageManager::callAsync ([&panel]
                                      { panel.getWebsiteButton().triggerClick(); });
 
@@ -237,7 +237,7 @@ TEST_F (InfoPanel, WebsiteFromTheKitLinks)
     window.setLookAndFeel (&lookAndFeel);
     {
         InformationsPanel panel ("TOVA", "1.1.3", &window);
-        tova::test::closeLater (panel, -99);
+        const tova::test::CloseLater safety (panel, -99);
         juce::MessageManager::callAsync ([&panel]
                                          { panel.getWebsiteButton().triggerClick(); });
         EXPECT_EQ (panel.runModal(), 0);
@@ -255,7 +255,7 @@ TEST_F (InfoPanel, ExistingManualOpensWithoutTheDialog)
     window.setLookAndFeel (&lookAndFeel);
     {
         InformationsPanel panel ("TOVA", "1.1.3", &window);
-        tova::test::closeLater (panel, -99);
+        const tova::test::CloseLater safety (panel, -99);
         juce::MessageManager::callAsync ([&panel]
                                          { panel.getManualButton().triggerClick(); });
         EXPECT_EQ (panel.runModal(), 0);
@@ -273,7 +273,7 @@ TEST_F (InfoPanel, MissingManualShowsTheDialogAndCancelKeepsThePanel)
     window.setLookAndFeel (&lookAndFeel);
     {
         InformationsPanel panel ("TOVA", "1.1.3", &window);
-        tova::test::closeLater (panel, -99);
+        const tova::test::CloseLater safety (panel, -99);
         juce::String title;
         bool panelOpenAfterCancel = false;
 
@@ -306,7 +306,7 @@ TEST_F (InfoPanel, MissingManualShowsTheDialogAndCancelKeepsThePanel)
 TEST_F (InfoPanel, OpenWebsiteWithoutLinksOpensTheBuiltInAddress)
 {
     InformationsPanel panel ("TOVA", "1.1.3", &window);
-    tova::test::closeLater (panel, -99);
+    const tova::test::CloseLater safety (panel, -99);
     tova::test::WhenFound openWebsite ([&]
                                        { return dialogIn (panel); },
                                        [&] (juce::Component& dialog)
@@ -321,7 +321,7 @@ TEST_F (InfoPanel, OpenWebsiteWithoutLinksOpensTheBuiltInAddress)
 TEST_F (InfoPanel, CopyWithoutMainWindowShowsTheFailureBox)
 {
     InformationsPanel panel ("TOVA", "1.1.3", &window);
-    tova::test::closeLater (panel, -99);
+    const tova::test::CloseLater safety (panel, -99);
     juce::SystemClipboard::copyTextToClipboard ("before");
     juce::String message;
 
@@ -359,7 +359,7 @@ TEST_F (InfoPanel, CopyOverTheMainWindowReportsItsPlugin)
     mainWindow.setVisible (true);
 
     InformationsPanel panel ("TOVA", "1.1.3", &window);
-    tova::test::closeLater (panel, -99);
+    const tova::test::CloseLater safety (panel, -99);
     juce::String message;
     tova::test::WhenFound readBox ([&]
                                    { return dialogIn (panel); },

@@ -166,13 +166,13 @@ protected:
     {
         dialog.addButton ("OK", 1);
         dialog.addButton ("Cancel", 0);
-        tova::test::closeLater (dialog, -99);
     }
 
     void TearDown() override { tova::test::runMessageLoopFor (20); }
 
     DesktopWindow window{{100, 100, 500, 400}};
     Dialog dialog{"Question", "Proceed?", 2, &window};
+    tova::test::CloseLater safety{dialog, -99};
 };
 
 TEST_F (ModalDialog, OkGivesOne)

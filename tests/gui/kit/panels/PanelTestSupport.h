@@ -85,14 +85,30 @@ Type* findComponent (juce::Component* parent, const juce::String& name)
 }
 
 /** Closes a panel's modal loop with this result after the delay, so a test that fails to
-    close it ends anyway. */
-inline void closeLater (kostrel::Panel& panel, int result, int delayMs = 4000)
+    close it ends anyway. Stops with itself. */
+class CloseLater : private juce::Timer
 {
-    juce::Timer::callAfterDelay (delayMs, [safe = juce::Component::SafePointer<kostrel::Panel> (&panel), result]
-                                 {
-        if (safe != nullptr && safe->isCurrentlyModal (false))
-            safe->closeWithResult (result); });
-}
+public:
+    CloseLater (kostrel::Panel& panelToClose, int resultToGive, int delayMs = 4000)
+        : panel (&panelToClose)
+        , result (resultToGive)
+    {
+        startTimer (delayMs);
+    }
+
+    ~CloseLater() override { stopTimer(); }
+
+private:
+    void timerCallback() override
+    {
+        stopTimer();
+        if (panel != nullptr && panel->isCurrentlyModal (false))
+            panel->closeWithResult (result);
+    }
+
+    juce::Component::SafePointer<kostrel::Panel> panel;
+    int result;
+};
 
 /** Where pictures for a look by eye go: the build tree. */
 inline juce::File pictureFile (const juce::String& name)
