@@ -46,12 +46,13 @@ protected:
         tova::test::runMessageLoopFor (20);
     }
 
-    EditablePopupMenu& open()
+    /** The list once open; it is checked for being still open wherever it is used. */
+    juce::Component::SafePointer<EditablePopupMenu> open()
     {
         box->showPopup();
         EXPECT_TRUE (runMessageLoopUntil ([this]
                                           { return box->getPopup() != nullptr; }));
-        return *box->getPopup();
+        return box->getPopup();
     }
 
     bool waitUntilClosed()
@@ -89,27 +90,30 @@ protected:
 TEST_F (EditableBox, PopupHeightLessTheBoxHeight)
 {
     box->setPopupHeight (300);
-    auto& popup = open();
+    auto popup = open();
+    ASSERT_NE (popup, nullptr);
 
-    EXPECT_EQ (popup.getHeight(), 276);
-    EXPECT_EQ (popup.getName(), "menu");
-    EXPECT_EQ (popup.getScreenBounds().getPosition(), box->getScreenPosition() + juce::Point<int> (0, 24));
-    EXPECT_EQ (popup.getWidth(), 200);
+    EXPECT_EQ (popup->getHeight(), 276);
+    EXPECT_EQ (popup->getName(), "menu");
+    EXPECT_EQ (popup->getScreenBounds().getPosition(), box->getScreenPosition() + juce::Point<int> (0, 24));
+    EXPECT_EQ (popup->getWidth(), 200);
     EXPECT_EQ (listener.opened, 1);
 }
 
 TEST_F (EditableBox, SizedToItsItemsWithoutAPopupHeight)
 {
-    auto& popup = open();
-    EXPECT_EQ (popup.getHeight(), 4 * popup.getItemHeight() + EditablePopupMenu::buttonHeight + 5);
+    auto popup = open();
+    ASSERT_NE (popup, nullptr);
+    EXPECT_EQ (popup->getHeight(), 4 * popup->getItemHeight() + EditablePopupMenu::buttonHeight + 5);
 }
 
 TEST_F (EditableBox, ShowingAgainWhileOpenChangesNothing)
 {
-    auto& popup = open();
+    auto popup = open();
+    ASSERT_NE (popup, nullptr);
     box->showPopup();
     tova::test::runMessageLoopFor (30);
-    EXPECT_EQ (box->getPopup(), &popup);
+    EXPECT_EQ (box->getPopup(), popup.getComponent());
     EXPECT_EQ (listener.opened, 1);
 }
 
@@ -130,11 +134,12 @@ class DeletingAnItem : public EditableBox, public ::testing::WithParamInterface<
 TEST_P (DeletingAnItem, ClosesWithTheSelectionKeptOrCleared)
 {
     const auto& param = GetParam();
-    auto& popup = open();
-    click (popup.getDeleteButton());
-    ASSERT_EQ (popup.getMode(), EditablePopupMenu::deleting);
+    auto popup = open();
+    ASSERT_NE (popup, nullptr);
+    click (popup->getDeleteButton());
+    ASSERT_EQ (popup->getMode(), EditablePopupMenu::deleting);
 
-    click (row (popup, param.index).getDeleteButton());
+    click (row (*popup, param.index).getDeleteButton());
     ASSERT_TRUE (waitUntilClosed());
 
     EXPECT_EQ (items().joinIntoString (" "), param.remaining);
@@ -153,9 +158,10 @@ INSTANTIATE_TEST_SUITE_P (
 TEST_F (EditableBox, DeletingWithNoSelectionClosesWithoutOne)
 {
     box->setSelectedId (0, juce::dontSendNotification);
-    auto& popup = open();
-    click (popup.getDeleteButton());
-    click (row (popup, 1).getDeleteButton());
+    auto popup = open();
+    ASSERT_NE (popup, nullptr);
+    click (popup->getDeleteButton());
+    click (row (*popup, 1).getDeleteButton());
     ASSERT_TRUE (waitUntilClosed());
 
     EXPECT_EQ (items().joinIntoString (" "), "a:1 c:2 d:3");
@@ -164,49 +170,53 @@ TEST_F (EditableBox, DeletingWithNoSelectionClosesWithoutOne)
 
 TEST_F (EditableBox, DeleteButtonAgainLeavesDeletingMode)
 {
-    auto& popup = open();
-    click (popup.getDeleteButton());
-    EXPECT_TRUE (row (popup, 0).getDeleteButton().isVisible());
+    auto popup = open();
+    ASSERT_NE (popup, nullptr);
+    click (popup->getDeleteButton());
+    EXPECT_TRUE (row (*popup, 0).getDeleteButton().isVisible());
 
-    click (popup.getDeleteButton());
-    EXPECT_EQ (popup.getMode(), EditablePopupMenu::browsing);
-    EXPECT_FALSE (row (popup, 0).getDeleteButton().isVisible());
+    click (popup->getDeleteButton());
+    EXPECT_EQ (popup->getMode(), EditablePopupMenu::browsing);
+    EXPECT_FALSE (row (*popup, 0).getDeleteButton().isVisible());
     EXPECT_EQ (box->getNumItems(), 4);
 }
 
 TEST_F (EditableBox, FixedItemsShowNoDeleteButton)
 {
     box->setFixedItems ({1, 3});
-    auto& popup = open();
-    click (popup.getDeleteButton());
+    auto popup = open();
+    ASSERT_NE (popup, nullptr);
+    click (popup->getDeleteButton());
 
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ (row (popup, i).getDeleteButton().isVisible(), i == 0 || i == 2) << "row " << i;
+        EXPECT_EQ (row (*popup, i).getDeleteButton().isVisible(), i == 0 || i == 2) << "row " << i;
 }
 
 TEST_F (EditableBox, AddTwiceWithAnEmptyEditorAddsNothing)
 {
-    auto& popup = open();
-    click (popup.getAddButton());
-    ASSERT_EQ (popup.getMode(), EditablePopupMenu::adding);
-    EXPECT_TRUE (popup.getNewItemEditor().isVisible());
+    auto popup = open();
+    ASSERT_NE (popup, nullptr);
+    click (popup->getAddButton());
+    ASSERT_EQ (popup->getMode(), EditablePopupMenu::adding);
+    EXPECT_TRUE (popup->getNewItemEditor().isVisible());
 
-    click (popup.getAddButton());
-    EXPECT_EQ (popup.getMode(), EditablePopupMenu::browsing);
+    click (popup->getAddButton());
+    EXPECT_EQ (popup->getMode(), EditablePopupMenu::browsing);
     EXPECT_EQ (box->getNumItems(), 4);
     EXPECT_TRUE (listener.added.isEmpty());
-    EXPECT_EQ (box->getPopup(), &popup);
+    EXPECT_EQ (box->getPopup(), popup.getComponent());
 }
 
 TEST_F (EditableBox, ReturnWithAnEmptyEditorStaysAddingAndWithTextAddsAndSelects)
 {
-    auto& popup = open();
-    click (popup.getAddButton());
-    auto& editor = popup.getNewItemEditor();
+    auto popup = open();
+    ASSERT_NE (popup, nullptr);
+    click (popup->getAddButton());
+    auto& editor = popup->getNewItemEditor();
 
     editor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     tova::test::runMessageLoopFor (30);
-    EXPECT_EQ (popup.getMode(), EditablePopupMenu::adding);
+    EXPECT_EQ (popup->getMode(), EditablePopupMenu::adding);
     EXPECT_EQ (box->getNumItems(), 4);
 
     editor.setText ("e");
@@ -220,42 +230,46 @@ TEST_F (EditableBox, ReturnWithAnEmptyEditorStaysAddingAndWithTextAddsAndSelects
 
 TEST_F (EditableBox, ChoosingARowSelectsItsItem)
 {
-    auto& popup = open();
-    row (popup, 1).getLabel().mouseUp (tova::test::makeMouseEvent (row (popup, 1).getLabel()));
+    auto popup = open();
+    ASSERT_NE (popup, nullptr);
+    row (*popup, 1).getLabel().mouseUp (tova::test::makeMouseEvent (row (*popup, 1).getLabel()));
     ASSERT_TRUE (waitUntilClosed());
     EXPECT_EQ (box->getText(), "b");
 }
 
 TEST_F (EditableBox, EscapeClosesWithoutChoice)
 {
-    auto& popup = open();
-    EXPECT_TRUE (popup.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    auto popup = open();
+    ASSERT_NE (popup, nullptr);
+    EXPECT_TRUE (popup->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     ASSERT_TRUE (waitUntilClosed());
     EXPECT_EQ (box->getText(), "c");
 }
 
 TEST_F (EditableBox, AClickOnTheBoxClosesOnlyAfterTheClick)
 {
-    auto& popup = open();
+    auto popup = open();
+    ASSERT_NE (popup, nullptr);
     juce::Desktop::setMousePosition (box->getScreenBounds().getCentre());
     ASSERT_TRUE (runMessageLoopUntil ([this]
                                       { return box->getScreenBounds().contains (juce::Desktop::getMousePosition()); }));
 
-    popup.inputAttemptWhenModal();
-    EXPECT_TRUE (popup.isCurrentlyModal (false)) << "closed before the click was handled";
+    popup->inputAttemptWhenModal();
+    EXPECT_TRUE (popup->isCurrentlyModal (false)) << "closed before the click was handled";
     ASSERT_TRUE (waitUntilClosed());
     EXPECT_EQ (box->getText(), "c");
 }
 
 TEST_F (EditableBox, AClickElsewhereClosesAtOnce)
 {
-    auto& popup = open();
+    auto popup = open();
+    ASSERT_NE (popup, nullptr);
     juce::Desktop::setMousePosition (window.getScreenBounds().getBottomRight() - juce::Point<int> (5, 5));
     ASSERT_TRUE (runMessageLoopUntil ([this]
                                       { return !box->getScreenBounds().contains (juce::Desktop::getMousePosition()); }));
 
-    popup.inputAttemptWhenModal();
-    EXPECT_FALSE (popup.isCurrentlyModal (false));
+    popup->inputAttemptWhenModal();
+    EXPECT_FALSE (popup->isCurrentlyModal (false));
     EXPECT_TRUE (waitUntilClosed());
 }
 
@@ -271,7 +285,7 @@ TEST_F (EditableBox, BoxDeletedBeforeTheListOpens)
 
 TEST_F (EditableBox, BoxDeletedWhileTheListIsOpen)
 {
-    juce::Component::SafePointer<EditablePopupMenu> popup (&open());
+    juce::Component::SafePointer<EditablePopupMenu> popup (open());
     box->removeListener (&listener);
     box.reset();
     EXPECT_EQ (popup.getComponent(), nullptr);
@@ -321,16 +335,17 @@ TEST_P (BadBox, OpensWithAUsableHeight)
     box->setSize (200, param.height);
     box->setPopupHeight (param.popupHeight);
 
-    auto& popup = open();
+    auto popup = open();
+    ASSERT_NE (popup, nullptr);
     const auto expected = param.expectedHeight >= 0
                               ? param.expectedHeight
-                              : param.numItems * popup.getItemHeight() + EditablePopupMenu::buttonHeight + 5;
-    EXPECT_EQ (box->computePopupHeight (popup.getItemHeight(), EditablePopupMenu::buttonHeight), expected);
+                              : param.numItems * popup->getItemHeight() + EditablePopupMenu::buttonHeight + 5;
+    EXPECT_EQ (box->computePopupHeight (popup->getItemHeight(), EditablePopupMenu::buttonHeight), expected);
     // A window is never less than a pixel high.
-    EXPECT_EQ (popup.getHeight(), juce::jmax (1, expected));
-    EXPECT_GE (popup.getItemHeight(), 0);
+    EXPECT_EQ (popup->getHeight(), juce::jmax (1, expected));
+    EXPECT_GE (popup->getItemHeight(), 0);
 
-    popup.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    popup->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
     EXPECT_TRUE (waitUntilClosed());
 }
 
