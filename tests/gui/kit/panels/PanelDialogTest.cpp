@@ -196,6 +196,17 @@ TEST_F (ModalDialog, EscapeGivesZero)
     EXPECT_EQ (dialog.runModal(), 0);
 }
 
+TEST_F (ModalDialog, CancelHasTheFocusAndEscapeReachesTheDialog)
+{
+    bool cancelFocused = false;
+    juce::MessageManager::callAsync ([this, &cancelFocused]
+                                     {
+        cancelFocused = dialog.getButton (1)->hasKeyboardFocus (false);
+        window.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey)); });
+    EXPECT_EQ (dialog.runModal(), 0);
+    EXPECT_TRUE (cancelFocused);
+}
+
 TEST_F (ModalDialog, CentredInItsParent)
 {
     juce::MessageManager::callAsync ([this]
