@@ -107,7 +107,9 @@ void Panel::placeForTarget (juce::Rectangle<int> targetArea)
     if (targetArea.getWidth() > 0 && targetArea.getHeight() > 0)
         setBounds (centredIn (targetArea, width, height));
     else if (auto* parent = parentToShowIn.get())
-        setBounds (centredIn (parent->getLocalBounds(), width, height));
+        // A parent smaller than the panel would cut its top and left edges off.
+        setBounds (centredIn (parent->getLocalBounds(), juce::jmin (width, parent->getWidth()),
+                              juce::jmin (height, parent->getHeight())));
     else if (auto* base = attachedTo.get())
         setBounds (centredIn (base->getScreenBounds(), getWidth(), getHeight()));
     else if (auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint (

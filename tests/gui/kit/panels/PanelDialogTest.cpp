@@ -243,6 +243,30 @@ TEST (PanelModal, DeletedInsideItsOwnLoopGivesZero)
     EXPECT_EQ (panel->runModal(), 0);
 }
 
+TEST (PanelPlacement, CentredInItsParentAndNeverLargerThanIt)
+{
+    DesktopWindow window{{100, 100, 300, 200}};
+
+    for (auto [size, expected] : {std::pair (juce::Rectangle<int> (0, 0, 100, 80), juce::Rectangle<int> (100, 60, 100, 80)),
+                                  std::pair (juce::Rectangle<int> (0, 0, 500, 150), juce::Rectangle<int> (0, 25, 300, 150))})
+    {
+        Panel panel (size, &window);
+        panel.setModal (false);
+        panel.show();
+        EXPECT_EQ (panel.getBounds(), expected);
+        EXPECT_EQ (panel.getParentComponent(), &window);
+    }
+}
+
+TEST (PanelPlacement, CentredOnATargetArea)
+{
+    DesktopWindow window{{100, 100, 300, 200}};
+    Panel panel ({0, 0, 100, 80}, &window);
+    panel.setModal (false);
+    panel.show ({10, 10, 50, 40});
+    EXPECT_EQ (panel.getBounds(), juce::Rectangle<int> (-15, -10, 100, 80));
+}
+
 //==============================================================================
 TEST (PanelAttachment, HidingTheAttachedWindowDeletesANonModalPanel)
 {
