@@ -54,6 +54,9 @@ Panel::~Panel()
     // A panel deleted by its owner must not stay a listener of the component it was attached to.
     detach();
 
+    if (auto* parent = parentToShowIn.get())
+        parent->removeComponentListener (this);
+
     // The callback is the modal manager's once handed over; until then it is ours.
     delete modalCallback;
 }
@@ -65,11 +68,19 @@ void Panel::show (juce::Rectangle<int> targetArea)
     placeForTarget (targetArea);
     resized();
 
+    selfOwned = !runningModalLoop;
+
     if (auto* parent = parentToShowIn.get())
     {
         setVisible (true);
         parent->addAndMakeVisible (this);
         setAlwaysOnTop (true);
+
+        if (selfOwned)
+        {
+            parent->removeComponentListener (this);
+            parent->addComponentListener (this);
+        }
     }
     else
     {
@@ -187,9 +198,7 @@ void Panel::dismiss()
 
     if (runningModalLoop)
         closeWithResult (0);
-    else if (isCurrentlyModal (false))
-        exitModalState (0); // entered with deletion on dismissal: the modal manager deletes it
-    else
+    else if (selfOwned)
         delete this;
 }
 
@@ -289,10 +298,16 @@ void Panel::componentVisibilityChanged (juce::Component& component)
 
 void Panel::componentBeingDeleted (juce::Component& component)
 {
-    if (&component != attachedTo.get())
-        return;
+    if (&component == parentToShowIn.get())
+    {
+        // The modal manager leaves a child to its parent; a panel that owns itself must go too.
+        component.removeComponentListener (this);
+        if (selfOwned && &component != attachedTo.get())
+            dismiss();
+    }
 
-    dismiss();
+    if (&component == attachedTo.get())
+        dismiss();
 }
 
 //==============================================================================

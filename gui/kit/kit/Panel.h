@@ -87,6 +87,7 @@ private:
     bool dismissOnOutsideClick = false;
     bool modal = true;
     bool runningModalLoop = false;
+    bool selfOwned = false; ///< shown with show(): it deletes itself
     bool closeOnDoubleClick = false;
     juce::Point<int> dragStart;
     juce::Rectangle<int> defaultBounds;

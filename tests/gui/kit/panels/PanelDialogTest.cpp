@@ -349,6 +349,23 @@ TEST (MessageBox, WithoutButtonClosesWithEscapeAndGoes)
     }
 }
 
+// The modal manager leaves a modal child to its parent; a message box that owns itself used to
+// be left behind when its parent went.
+TEST (MessageBox, GoesWithItsParent)
+{
+    DesktopWindow window{{100, 100, 400, 300}};
+    auto parent = std::make_unique<juce::Component>();
+    parent->setBounds (0, 0, 400, 300);
+    window.addAndMakeVisible (*parent);
+
+    juce::Component::SafePointer<Dialog> box (Dialog::showMessage ("Title", "Message", 0, parent.get()));
+    ASSERT_TRUE (box->isCurrentlyModal (false));
+
+    parent.reset();
+    EXPECT_EQ (box.getComponent(), nullptr);
+    tova::test::runMessageLoopFor (20);
+}
+
 TEST (MessageBox, OkButtonForIconTypesZeroAndTwo)
 {
     DesktopWindow window{{100, 100, 400, 300}};
