@@ -302,8 +302,12 @@ void Panel::componentBeingDeleted (juce::Component& component)
     {
         // The modal manager leaves a child to its parent; a panel that owns itself must go too.
         component.removeComponentListener (this);
+
         if (selfOwned && &component != attachedTo.get())
+        {
             dismiss();
+            return;
+        }
     }
 
     if (&component == attachedTo.get())
