@@ -180,7 +180,18 @@ void Panel::showOnMessageThread()
 void Panel::closeWithResult (int newResult)
 {
     result = newResult;
-    exitModalState (newResult);
+
+    if (isCurrentlyModal (false) || !selfOwned)
+    {
+        exitModalState (newResult);
+        return;
+    }
+
+    // Not modal, so no modal manager deletes it; the caller (a button of its own, say) may
+    // still be running.
+    detach();
+    juce::MessageManager::callAsync ([panel = SafePointer<Panel> (this)]
+                                     { delete panel.getComponent(); });
 }
 
 int Panel::detach()

@@ -291,6 +291,19 @@ TEST (PanelAttachment, DeletingTheAttachedWindowDeletesANonModalPanel)
     EXPECT_EQ (panel.getComponent(), nullptr);
 }
 
+TEST (PanelAttachment, ANonModalPanelGoesWhenClosed)
+{
+    DesktopWindow window{{100, 100, 300, 200}};
+    juce::Component::SafePointer<Dialog> dialog (new Dialog ("Title", "Message", 0, &window));
+    dialog->addButton ("OK", 1);
+    dialog->setModal (false);
+    dialog->show();
+
+    dialog->getButton (0)->triggerClick();
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return dialog == nullptr; }));
+}
+
 TEST (PanelAttachment, AModalPanelGoesWhenDismissed)
 {
     DesktopWindow window{{100, 100, 300, 200}};
