@@ -22,7 +22,10 @@ juce::FlexItem logoItem (KostrelLogo& logo)
 
     if (const auto* drawable = logo.getLogo())
     {
-        const auto bounds = drawable->getDrawableBounds();
+        // The logo is fitted by its document frame, not by its ink, so the frame's
+        // proportions decide the height it needs.
+        const auto* document = dynamic_cast<const juce::DrawableComposite*> (drawable);
+        const auto bounds = document != nullptr ? document->getContentArea() : drawable->getDrawableBounds();
 
         if (bounds.getWidth() > 0.0f)
             height = std::trunc (logoWidth * bounds.getHeight() / bounds.getWidth());
