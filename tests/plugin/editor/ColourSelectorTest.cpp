@@ -63,6 +63,7 @@ TEST_F (ColourSelectorFixture, WidePageFillsFourColumnsOfThreeByColumn)
     EXPECT_EQ (page.getSwatch (11).getRight(), 20 + 509);
     EXPECT_NEAR (page.getSwatch (3).getX() - first.getRight(), 10, 1) << "column gap";
     EXPECT_EQ (page.getCloseButton().getBounds(), juce::Rectangle<int> (519, 5, 25, 25));
+    savePng (paintOn (page, juce::Colour (0xff1b2028)), "colour-selector", "wide");
 }
 
 TEST_F (ColourSelectorFixture, TallPageFillsThreeColumnsOfFourByRowHangingFromTheTop)

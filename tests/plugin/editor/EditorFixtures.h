@@ -78,6 +78,27 @@ inline juce::MouseEvent mouseEventOn (juce::Component& target, juce::Point<int> 
                              downPosition.toFloat(), now, clicks, dragged);
 }
 
+/** Writes an image into the build tree, for checking by eye what tests cannot. */
+inline void savePng (const juce::Image& image, const juce::String& folder, const juce::String& name)
+{
+    auto file = juce::File::getCurrentWorkingDirectory().getChildFile (folder).getChildFile (name + ".png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (image, out);
+}
+
+/** A component and its children as they paint on the background. */
+inline juce::Image paintOn (juce::Component& component, juce::Colour background)
+{
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()), true,
+                       juce::SoftwareImageType());
+    juce::Graphics g (image);
+    g.fillAll (background);
+    component.paintEntireComponent (g, true);
+    return image;
+}
+
 /** Stands in for the editor window: remembers which views it was asked to show. */
 class FakeWindow final : public EditorController::ViewHost
 {

@@ -125,15 +125,6 @@ protected:
         return image;
     }
 
-    void savePng (const juce::Image& image, const juce::String& name)
-    {
-        auto file = juce::File::getCurrentWorkingDirectory().getChildFile ("focus-display").getChildFile (name + ".png");
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (image, out);
-    }
-
     /** A pixel that no grid line crosses, inside the dot of the 1 kHz tone. */
     juce::Point<int> nearTheTone() const { return {display->xFromAzimuth (0.0f) + 3, display->yFromFrequency (Frequency (1000.0)) + 3}; }
 
@@ -182,7 +173,7 @@ TEST_F (FocusDisplayFixture, RendererRunsOnlyWhileTheInputCarriesSignal)
         return painted.getPixelAt (p.x, p.y) != background;
     };
     EXPECT_TRUE (runMessageLoopUntil (cloud, 3000)) << "a dot of the tone is drawn";
-    savePng (painted, "tone");
+    savePng (painted, "focus-display", "tone");
 
     processBlocks (false);
     EXPECT_TRUE (runMessageLoopUntil ([this]
@@ -341,6 +332,11 @@ TEST_F (FocusViewFixture, FramesTheDisplayWithItsLabelStrips)
     EXPECT_EQ (view.getBottomAzimuthLabels().getBounds(), juce::Rectangle<int> (31, 396, 461, 24));
     EXPECT_EQ (view.getLeftFrequencyLabels().getBounds(), juce::Rectangle<int> (0, 24, 32, 372));
     EXPECT_EQ (view.getRightFrequencyLabels().getBounds(), juce::Rectangle<int> (492, 24, 33, 372));
+
+    juce::Rectangle<int> selection (171, 176, 59, 48);
+    controller.setSelection (selection);
+    controller.endAllGestures();
+    savePng (paintOn (view, juce::Colour (0xff1b2028)), "focus-display", "view");
     EXPECT_EQ (controller.getDisplayBounds(), juce::Rectangle<int> (0, 0, 461, 372)) << "the selection follows the display";
 }
 

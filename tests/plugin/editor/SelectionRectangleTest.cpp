@@ -271,6 +271,8 @@ TEST_F (SelectionFixture, ShadesOutsideOrInsideAndOutlinesBypassedOnly)
     const juce::Point<int> outside (50, 50), inside (200, 200), edge (171, 200);
     const auto grey = juce::Colour (0xff808080);
 
+    savePng (paintOn (display, juce::Colour (0xff212226)), "selection", "plain");
+
     auto image = paintOnGrey();
     EXPECT_TRUE (sameColour (image.getPixelAt (outside.x, outside.y), grey.overlaidWith (juce::Colours::black.withAlpha ((juce::uint8) 153))));
     EXPECT_EQ (image.getPixelAt (inside.x, inside.y), grey);
@@ -281,6 +283,8 @@ TEST_F (SelectionFixture, ShadesOutsideOrInsideAndOutlinesBypassedOnly)
     EXPECT_EQ (image.getPixelAt (outside.x, outside.y), grey);
     EXPECT_TRUE (sameColour (image.getPixelAt (inside.x, inside.y), grey.overlaidWith (juce::Colours::black.withAlpha ((juce::uint8) 230))));
     EXPECT_TRUE (sameColour (image.getPixelAt (edge.x, edge.y), grey.overlaidWith (juce::Colours::black.withAlpha ((juce::uint8) 230)).overlaidWith (juce::Colour (colourPalette[13]).withAlpha ((juce::uint8) 128))));
+
+    savePng (paintOn (display, juce::Colour (0xff212226)), "selection", "inverted");
 
     controller.setEqEnabled (false);
     image = paintOnGrey();

@@ -18,8 +18,9 @@ namespace kostrel::TOVA
 
     Threads: everything runs on the message thread, except the parameter and track
     callbacks, which may arrive on any thread (the audio thread included). Off the message
-    thread they only set a bit and trigger an update this object owns; they neither lock
-    nor allocate. The controller must outlive every view registered with it.
+    thread they only set an atomic bit and trigger an update this object owns, whose
+    message exists in advance: they allocate nothing and never wait for the editor. The
+    controller must outlive every view registered with it.
 */
 class EditorController final : private juce::AudioProcessorParameter::Listener,
                                private Processor::TrackChangeListener,
