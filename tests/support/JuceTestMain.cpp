@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <dlfcn.h>
+
 namespace
 {
 /** Brings up JUCE's message manager once per process, on the main thread, which
@@ -18,6 +20,10 @@ private:
 
 int main (int argc, char** argv)
 {
+    // JUCE unloads Xlib at shut-down; the leak checker runs later and would take Xlib's
+    // own lasting allocations, whose only references lie in its unloaded data, for leaks.
+    [[maybe_unused]] static void* const xlib = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_NODELETE);
+
     // JUCE installs its X error handlers only for a standalone app; without them a
     // bare Xvfb (no window manager) kills the process on the first window.
     juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase*

@@ -73,15 +73,25 @@ void SvgButton::parentHierarchyChanged() { updateImages(); }
 
 void SvgButton::lookAndFeelChanged() { updateImages(); }
 
-juce::Rectangle<float> SvgButton::getImageBounds() const
+const juce::Drawable* SvgButton::getShownImage() const
 {
     // Disabled, the button shows its normal image faded; there are no disabled images.
-    const auto* image = isEnabled() ? getCurrentImage() : getNormalImage();
+    return isEnabled() ? getCurrentImage() : getNormalImage();
+}
+
+juce::Rectangle<float> SvgButton::getImageBounds() const
+{
+    const auto* image = getShownImage();
 
     if (image == nullptr)
         return juce::DrawableButton::getImageBounds();
 
     const auto bounds = image->getDrawableBounds();
+    return bounds + getPlacementOffset (bounds);
+}
+
+juce::Point<float> SvgButton::getPlacementOffset (juce::Rectangle<float> bounds) const
+{
     const auto x = bounds.getX(), y = bounds.getY(), w = bounds.getWidth(), h = bounds.getHeight();
     const auto indent = (float) getEdgeIndent();
     const auto contentWidth = juce::jmax (0.0f, (float) getWidth() - 2.0f * indent);
@@ -94,42 +104,24 @@ juce::Rectangle<float> SvgButton::getImageBounds() const
     const auto centreX = indent + contentWidth / 2.0f - (x + w / 2.0f);
     const auto centreY = indent + contentHeight / 2.0f - (y + h / 2.0f);
 
-    float dx = 0.0f, dy = 0.0f;
-
     switch (parameters.justification)
     {
         case juce::Justification::topLeft:
-            dx = left;
-            dy = top;
-            break;
+            return {left, top};
         case juce::Justification::topRight:
-            dx = right;
-            dy = top;
-            break;
+            return {right, top};
         case juce::Justification::bottomLeft:
-            dx = left;
-            dy = bottom;
-            break;
+            return {left, bottom};
         case juce::Justification::bottomRight:
-            dx = right;
-            dy = bottom;
-            break;
+            return {right, bottom};
         case juce::Justification::centredLeft:
-            dx = std::trunc (left);
-            dy = std::trunc (centreY);
-            break;
+            return {std::trunc (left), std::trunc (centreY)};
         case juce::Justification::centredRight:
-            dx = std::trunc (right);
-            dy = std::trunc (centreY);
-            break;
+            return {std::trunc (right), std::trunc (centreY)};
         case juce::Justification::centred:
-            dx = std::trunc (centreX);
-            dy = std::trunc (centreY);
-            break;
+            return {std::trunc (centreX), std::trunc (centreY)};
         default:
-            break;
+            return {};
     }
-
-    return bounds.translated (dx, dy);
 }
 } // namespace kostrel

@@ -51,6 +51,16 @@ public:
     /** The current image at its own size, moved to its place by the justification. */
     juce::Rectangle<float> getImageBounds() const override;
 
+protected:
+    /** The image the button shows now: the current one, or the normal one while disabled. */
+    const juce::Drawable* getShownImage() const;
+
+    /** How far the justification moves an image with these bounds; (0, 0) for a
+        justification the button does not place by. */
+    juce::Point<float> getPlacementOffset (juce::Rectangle<float> imageBounds) const;
+
+    int getJustification() const noexcept { return parameters.justification; }
+
 private:
     std::unique_ptr<juce::Drawable> createImage (const char* svgText, int colourId);
 

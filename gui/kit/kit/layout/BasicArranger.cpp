@@ -1,0 +1,357 @@
+#include "kit/layout/BasicArranger.h"
+
+#include "kit/layout/Section.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace kostrel::Layout
+{
+namespace
+{
+/** A width and a height, addressed by dimension. */
+struct Extent
+{
+    int w = 0;
+    int h = 0;
+
+    int& operator[] (Dimension d) { return d == Dimension::width ? w : h; }
+    int operator[] (Dimension d) const { return d == Dimension::width ? w : h; }
+};
+
+int clampInto (int length, PixelPair pair)
+{
+    return length < pair.minimum ? pair.minimum : std::min (length, pair.maximum);
+}
+
+/** The smallest rectangle holding both, formed wide so that huge sizes saturate. */
+juce::Rectangle<int> unionOf (juce::Rectangle<int> a, juce::Rectangle<int> b)
+{
+    const auto left = std::min (a.getX(), b.getX());
+    const auto top = std::min (a.getY(), b.getY());
+    const auto right = std::max ((std::int64_t) a.getX() + a.getWidth(), (std::int64_t) b.getX() + b.getWidth());
+    const auto bottom = std::max ((std::int64_t) a.getY() + a.getHeight(), (std::int64_t) b.getY() + b.getHeight());
+    return {left, top, clampToInt (right - left), clampToInt (bottom - top)};
+}
+
+bool isCollapsed (const Section* s) { return s->getVisibility() == Visibility::collapsed; }
+
+/** The offset of an entry inside its cell by the justification flags along one axis; halves are
+    cut toward zero. */
+int alignmentOffset (int flags, int centredFlag, int farFlag, int cellLength, int entryLength)
+{
+    const auto spare = (std::int64_t) cellLength - entryLength;
+
+    if ((flags & centredFlag) != 0)
+        return clampToInt (spare / 2);
+    if ((flags & farFlag) != 0)
+        return clampToInt (spare);
+    return 0;
+}
+
+/** The pixel-by-pixel distribution over entries of the stacking dimension. */
+class Distribution
+{
+public:
+    Distribution (std::vector<Extent>& sizes, const std::vector<Extent>& minimums, const std::vector<Extent>& maximums, Dimension along, std::int64_t initialSum)
+        : size (sizes)
+        , minimum (minimums)
+        , maximum (maximums)
+        , stacking (along)
+        , n (sizes.size())
+        , active (sizes.size(), true)
+        , activeCount (sizes.size())
+        , sum (initialSum)
+    {
+    }
+
+    /** Hands the length out one pixel at a time, in cyclic order from index 1, to every entry
+        below its maximum; an entry still at a non-zero minimum waits while it is strictly the
+        largest. Whole rounds in which nothing but growth happens are handed out at once, so that
+        huge lengths cost no more than small ones; the result is the same. */
+    void run (int target)
+    {
+        // Limits that cannot be met leave no entry to grow; stop then rather than cycle forever.
+        while (sum < target && activeCount > 0)
+        {
+            handOutWholeRounds (target);
+
+            for (size_t step = 0; step < n && sum < target && activeCount > 0; ++step)
+                stepOnePixel();
+        }
+    }
+
+private:
+    int length (size_t k) const { return size[k][stacking]; }
+
+    /** The entry that every other is smaller than, if there is one. */
+    std::optional<size_t> strictlyLargest() const
+    {
+        std::optional<size_t> largest;
+        bool unique = false;
+
+        for (size_t k = 0; k < n; ++k)
+        {
+            if (!largest || length (k) > length (*largest))
+            {
+                largest = k;
+                unique = true;
+            }
+            else if (length (k) == length (*largest))
+            {
+                unique = false;
+            }
+        }
+
+        return unique ? largest : std::nullopt;
+    }
+
+    bool waits (size_t k) const
+    {
+        const int least = minimum[k][stacking];
+        return least >= 1 && least == length (k) && activeCount >= 2 && strictlyLargest() == k;
+    }
+
+    void stepOnePixel()
+    {
+        cursor = (cursor + 1) % n;
+        if (!active[cursor] || waits (cursor))
+            return;
+
+        if (length (cursor) < maximum[cursor][stacking])
+        {
+            ++size[cursor][stacking];
+            ++sum;
+        }
+        else
+        {
+            active[cursor] = false;
+            --activeCount;
+        }
+    }
+
+    /** r rounds in which every growing entry stays below its maximum and a waiting entry stays
+        the strictly largest give each growing entry r pixels and end where they began. */
+    void handOutWholeRounds (int target)
+    {
+        const auto largest = strictlyLargest();
+        const bool someoneWaits = largest && active[*largest] && waits (*largest);
+        const auto growing = (std::int64_t) activeCount - (someoneWaits ? 1 : 0);
+        if (growing < 1)
+            return;
+
+        std::int64_t rounds = ((std::int64_t) target - sum) / growing;
+        int largestGrowing = std::numeric_limits<int>::min();
+
+        for (size_t k = 0; k < n; ++k)
+        {
+            if (!active[k] || (someoneWaits && k == *largest))
+                continue;
+
+            rounds = std::min (rounds, (std::int64_t) maximum[k][stacking] - length (k));
+            largestGrowing = std::max (largestGrowing, length (k));
+        }
+
+        if (someoneWaits)
+            rounds = std::min (rounds, (std::int64_t) length (*largest) - 1 - largestGrowing);
+
+        if (rounds < 1)
+            return;
+
+        for (size_t k = 0; k < n; ++k)
+            if (active[k] && !(someoneWaits && k == *largest))
+                size[k][stacking] += (int) rounds;
+
+        sum += rounds * growing;
+    }
+
+    std::vector<Extent>& size;
+    const std::vector<Extent>& minimum;
+    const std::vector<Extent>& maximum;
+    const Dimension stacking;
+    const size_t n;
+    std::vector<bool> active;
+    size_t activeCount;
+    std::int64_t sum;
+    size_t cursor = n; // the first index looked at is 1, or 0 for a single entry
+};
+} // namespace
+
+BasicArranger::BasicArranger (const Settings& settings)
+    : orientation (settings.orientation)
+    , relativeMode (settings.relativeMode)
+    , childSpacerSize (settings.childSpacerSize)
+    , childSpacerPlacement (settings.childSpacerPlacement)
+{
+}
+
+BasicArranger::BasicArranger (PixelPair spacerSize)
+    : childSpacerSize (spacerSize)
+{
+}
+
+void BasicArranger::setChildSpacerSize (int minimumSize, int maximumSize)
+{
+    childSpacerSize = {minimumSize, std::max (minimumSize, maximumSize)};
+}
+
+//==============================================================================
+std::unique_ptr<Section> BasicArranger::makeSpacer() const
+{
+    auto spacer = std::make_unique<Section> (juce::String());
+    spacer->setArranger (nullptr);
+
+    PixelPair length{std::max (childSpacerSize.minimum, 0), std::min (childSpacerSize.maximum, noMaximum)};
+    length.minimum = std::min (length.minimum, length.maximum);
+
+    auto& limits = spacer->getLimits();
+    limits.current (stackingDimension()) = limits.declared (stackingDimension()) = length;
+    limits.current (acrossDimension()) = limits.declared (acrossDimension()) = {0, 0};
+
+    const int m = childSpacerSize.minimum;
+    spacer->setBounds ({0, 0, m, m});
+    return spacer;
+}
+
+void BasicArranger::insertSpacers (juce::Array<Section*>& list, Spacers& spacers) const
+{
+    const int n = list.size();
+
+    const auto insertAt = [&] (int index)
+    {
+        spacers.push_back (makeSpacer());
+        list.insert (index, spacers.back().get());
+    };
+
+    if ((childSpacerPlacement & after) != 0)
+        insertAt (list.size());
+
+    if ((childSpacerPlacement & inBetween) != 0 && n >= 2)
+        for (int i = n - 1; i >= 1; --i)
+            if (!isCollapsed (list[i]))
+                insertAt (i);
+
+    if ((childSpacerPlacement & before) != 0)
+        insertAt (0);
+}
+
+//==============================================================================
+SizeLimits BasicArranger::getSizeLimits (juce::Array<Section*> children)
+{
+    Spacers spacers;
+    insertSpacers (children, spacers);
+
+    auto total = SizeLimits::collapsed();
+    for (auto* entry : children)
+        total.accumulate (orientation, entry->getSizeLimits());
+
+    return total;
+}
+
+juce::Rectangle<int> BasicArranger::getNaturalBounds (juce::Array<Section*> children)
+{
+    Spacers spacers;
+    insertSpacers (children, spacers);
+
+    juce::Rectangle<int> result;
+
+    for (auto* entry : children)
+    {
+        if (isCollapsed (entry))
+            continue;
+
+        auto r = entry->getNaturalBounds();
+        r.setPosition (orientation == 0 ? result.getWidth() : 0, orientation == 0 ? 0 : result.getHeight());
+
+        if (r.getWidth() < 1 || r.getHeight() < 1)
+            continue;
+
+        result = result.isEmpty() ? r : unionOf (result, r);
+    }
+
+    return result;
+}
+
+juce::Rectangle<int> BasicArranger::availableForRelativeLimits (const juce::Array<Section*>& entries, juce::Rectangle<int> area) const
+{
+    if (relativeMode != 1)
+        return area;
+
+    const auto stacking = stackingDimension();
+    int remaining = SizeLimits::sizeAlong (area, stacking);
+
+    for (auto* entry : entries)
+    {
+        const auto rel = entry->getLimits().relative (stacking);
+        if (rel.minimum == noRelativeLimit && rel.maximum == noRelativeLimit)
+            remaining = clampToInt ((std::int64_t) remaining - std::min (remaining, entry->getSizeLimits().current (stacking).minimum));
+    }
+
+    return stacking == Dimension::width ? area.withWidth (remaining) : area.withHeight (remaining);
+}
+
+void BasicArranger::arrange (juce::Array<Section*> children, juce::Rectangle<int> area)
+{
+    if (children.isEmpty())
+        return;
+
+    auto entries = children;
+    Spacers spacers;
+    insertSpacers (entries, spacers);
+    const int n = entries.size();
+
+    const auto stacking = stackingDimension();
+    const auto across = acrossDimension();
+
+    const auto available = availableForRelativeLimits (entries, area);
+    for (auto* entry : entries)
+        entry->getLimits().applyRelativeLimits (available);
+
+    const auto total = getSizeLimits (children);
+    Extent target;
+    target.w = clampInto (area.getWidth(), total.currentWidth);
+    target.h = clampInto (area.getHeight(), total.currentHeight);
+
+    std::vector<Extent> size ((size_t) n), minimum ((size_t) n), maximum ((size_t) n);
+    std::int64_t sum = 0;
+
+    for (int k = 0; k < n; ++k)
+    {
+        const auto limits = entries[k]->getSizeLimits();
+        minimum[(size_t) k] = size[(size_t) k] = {limits.currentWidth.minimum, limits.currentHeight.minimum};
+        maximum[(size_t) k] = {limits.currentWidth.maximum, limits.currentHeight.maximum};
+        sum += size[(size_t) k][stacking];
+    }
+
+    Distribution (size, minimum, maximum, stacking, sum).run (target[stacking]);
+
+    std::int64_t offset = 0;
+
+    for (int k = 0; k < n; ++k)
+    {
+        const auto& cellSize = size[(size_t) k];
+        const auto start = clampToInt ((std::int64_t) SizeLimits::positionAlong (area, stacking) + offset);
+
+        const auto cell = orientation == 0 ? juce::Rectangle<int> (start, area.getY(), cellSize.w, area.getHeight())
+                                           : juce::Rectangle<int> (area.getX(), start, area.getWidth(), cellSize.h);
+
+        Extent entrySize;
+        entrySize[stacking] = cellSize[stacking];
+        entrySize[across] = std::min (maximum[(size_t) k][across], target[across]);
+
+        const int flags = entries[k]->getJustification();
+        const auto x = clampToInt ((std::int64_t) cell.getX() + alignmentOffset (flags, juce::Justification::horizontallyCentred, juce::Justification::right, cell.getWidth(), entrySize.w));
+        const auto y = clampToInt ((std::int64_t) cell.getY() + alignmentOffset (flags, juce::Justification::verticallyCentred, juce::Justification::bottom, cell.getHeight(), entrySize.h));
+
+        offset += entrySize[stacking];
+
+        const bool isSpacer = std::any_of (spacers.begin(), spacers.end(), [&] (const auto& s)
+                                           { return s.get() == entries[k]; });
+        if (!isSpacer)
+            entries[k]->setBounds ({x, y, entrySize.w, entrySize.h});
+    }
+
+    for (auto* child : children)
+        child->getLimits().resetRelativeLimits();
+}
+} // namespace kostrel::Layout

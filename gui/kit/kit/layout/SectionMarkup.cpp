@@ -1,0 +1,102 @@
+#include "kit/layout/Attribute.h"
+#include "kit/layout/MarkupText.h"
+#include "kit/layout/Section.h"
+#include "kit/layout/Values.h"
+
+namespace kostrel::Layout
+{
+namespace
+{
+constexpr int valueKinds = Token::word | Token::equalsSign | Token::openBracket | Token::closeBracket | Token::expression;
+
+/** The value tokens after an attribute name ("=" and what follows it); index is left on the
+    last token taken. */
+std::vector<Token> gatherValues (const std::vector<Token>& tokens, size_t& index)
+{
+    std::vector<Token> values;
+
+    if (index + 1 >= tokens.size() || tokens[index + 1].kind != Token::equalsSign)
+        return values;
+
+    for (index += 2; index < tokens.size(); ++index)
+    {
+        const auto kind = tokens[index].kind;
+        if (kind == Token::openAngle || kind == Token::closeAngle)
+            continue;
+        if ((kind & valueKinds) == 0)
+            break;
+        values.push_back (tokens[index]);
+    }
+
+    --index;
+    return values;
+}
+} // namespace
+
+void Section::addMarkup (const juce::String& markup, const std::map<std::string, std::string>& constants)
+{
+    addMarkup (markup.toStdString(), constants);
+}
+
+void Section::addMarkup (const std::string& markup, const std::map<std::string, std::string>& constants)
+{
+    auto tokens = tokenize (markup);
+    if (tokens.empty())
+        return;
+
+    tokens = classify (tokens, false);
+    const auto& table = getAttributeTable();
+
+    Section* current = this;
+    Section* lastCreated = nullptr;
+
+    for (size_t i = 0; i < tokens.size(); ++i)
+    {
+        const auto& token = tokens[i];
+
+        switch (token.kind)
+        {
+            case Token::sectionName:
+                lastCreated = current->addSection (markupToString (token.text));
+                break;
+
+            case Token::openBrace:
+                if (lastCreated != nullptr)
+                    current = lastCreated;
+                break;
+
+            case Token::closeBrace:
+                if (current->getParent() != nullptr)
+                    current = current->getParent();
+                break;
+
+            case Token::attributeName:
+            {
+                const auto found = table.find (token.text);
+                if (found == table.end())
+                {
+                    reportMarkupProblem ("unknown attribute '" + token.text + "'", token.line, false);
+                    break;
+                }
+
+                const auto values = gatherValues (tokens, i);
+
+                // Markup such as "= x margin=3" names an attribute before any section.
+                if (lastCreated == nullptr)
+                {
+                    reportMarkupProblem ("attribute '" + token.text + "' has no section to apply to", token.line, true);
+                    break;
+                }
+
+                found->second->apply (*lastCreated, token, expandConstants (values, constants));
+                break;
+            }
+
+            default:
+                break;
+        }
+    }
+
+    current->setBounds (current->getNaturalBoundsAtPosition());
+}
+} // namespace kostrel::Layout
