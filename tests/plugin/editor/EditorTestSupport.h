@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EditorFixtures.h"
+
 #include "support/LocalHttpServer.h"
 
 #include <content/DynamicContentService.h>
@@ -10,17 +12,6 @@
 
 namespace kostrel::TOVA::test
 {
-/** Writes the image as <name>.png into <folder> under the test's working directory (in the
-    build tree), for checks by eye. */
-inline void savePng (const juce::Image& image, const juce::String& folder, const juce::String& name)
-{
-    auto file = juce::File::getCurrentWorkingDirectory().getChildFile (folder).getChildFile (name + ".png");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat().writeImageToStream (image, out);
-}
-
 /** The component and its children drawn with the software renderer. */
 inline juce::Image snapshot (juce::Component& component)
 {
