@@ -217,11 +217,24 @@ private:
     std::thread thread;
 };
 
+/** The plug-in's help page asks its content service for the tutorial list as soon as the
+    view opens. A fresh copy in the cache of the test's home (in the build tree) answers it,
+    so no request leaves the machine. */
+void seedTutorialCache()
+{
+    const auto file = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                          .getChildFile ("kostrel/TOVA/Dynamic Content/tovaTutorialVideos.json");
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText (R"([{"title": "TOVA tutorials", "items": [{"title": "Cached tutorial", "url": "https://kostrel.invalid/t/99"}]}])");
+    file.setLastModificationTime (juce::Time::getCurrentTime());
+}
+
 class HostedEditor : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        seedTutorialCache();
         plugin = tova::test::loadTova (sampleRate, blockSize);
         ASSERT_NE (plugin, nullptr);
         ASSERT_TRUE (tova::test::prepareAndAwaitLatency (*plugin, sampleRate, blockSize));
