@@ -36,7 +36,7 @@ Editor::Editor (Processor& processorToUse)
     headerShadow.setOwner (&header);
     contentShadow.setOwner (&contentBox);
 
-    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel.getObject());
+    installLookAndFeel (&lookAndFeel.getObject());
 
     controller.showView (EditorController::focusView);
     controller.addListener (this);
@@ -54,8 +54,23 @@ Editor::~Editor()
 
     // The last window takes the look-and-feel away before it is deleted, so that JUCE
     // falls back to its own instead of a dangling default.
-    if (lookAndFeel.getReferenceCount() == 1 && &juce::LookAndFeel::getDefaultLookAndFeel() == &lookAndFeel.getObject())
-        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    if (lookAndFeel.getReferenceCount() == 1)
+        installLookAndFeel (nullptr);
+}
+
+void Editor::installLookAndFeel (juce::LookAndFeel* newDefault)
+{
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == newDefault)
+        return;
+
+    if (newDefault == nullptr && &juce::LookAndFeel::getDefaultLookAndFeel() != &lookAndFeel.getObject())
+        return;
+
+    juce::LookAndFeel::setDefaultLookAndFeel (newDefault);
+
+    // Fonts resolved through the previous default are cached by name; without this a
+    // "Roboto" or default font resolved before would keep its old face.
+    juce::Typeface::clearTypefaceCache();
 }
 
 juce::Point<int> Editor::getSizeOrDefault (int width, int height) noexcept

@@ -72,6 +72,10 @@ private:
 
     void applyPageVisibility();
 
+    /** Makes this JUCE's default look-and-feel (null: JUCE's own again, provided the
+        default is still this window's). Message thread. */
+    void installLookAndFeel (juce::LookAndFeel* newDefault);
+
     Processor& tovaProcessor;
     EditorController controller;
     Header header;
