@@ -239,9 +239,16 @@ TEST (EditorLookAndFeelTest, TheKitLookAndFeelIsTheDefaultWhileAnEditorExists)
     EXPECT_TRUE (isKitDefault());
 }
 
-TEST_F (EditorFixture, TheThinFontOfTheTutorialListResolvesToTheThinRobotoFace)
+TEST (EditorFontTest, TheThinFontOfTheTutorialListResolvesToTheThinRobotoFace)
 {
-    auto& videos = editor->getHelpView().getTutorialVideos();
+    seedUserTutorialCache();
+
+    // Resolved once without the kit's look-and-feel, as anything before the first editor may.
+    [[maybe_unused]] const auto before = juce::Font ("Roboto", "thin", 19.0f).getTypefacePtr();
+
+    Processor processor;
+    Editor editor (processor);
+    auto& videos = editor.getHelpView().getTutorialVideos();
     videos.setContent (juce::var());
     ASSERT_GT (videos.getList().getNumLinks(), 0);
 
