@@ -328,12 +328,14 @@ TEST_P (HostileStream, GivesAnInvalidTree)
 
 juce::MemoryBlock deeplyNested (int depth)
 {
-    juce::MemoryBlock block;
+    // A stream grows its storage geometrically; appending to a block copies it every time,
+    // which at this depth costs seconds and gigabytes under the address sanitizer.
+    juce::MemoryOutputStream out;
 
     for (int i = 0; i < depth; ++i)
-        block.append ("T\0\0\1\1", 5); // type "T", no properties, one child
+        out.write ("T\0\0\1\1", 5); // type "T", no properties, one child
 
-    return block;
+    return out.getMemoryBlock();
 }
 
 juce::MemoryBlock nestedArrays (int depth)
