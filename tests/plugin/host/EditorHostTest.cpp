@@ -417,7 +417,10 @@ TEST_F (HostedEditor, AStateLoadResizesTheViewAndTheHostWindowFollows)
 
 TEST_F (HostedEditor, ClosingWhileTheRendererRunsThenReopeningBringsBackSizeAndCloud)
 {
+    // Without an attached view the plug-in's messages run on a thread of its own, where the
+    // load's posted resize goes; the host's loop runs a while before it opens the view.
     load (*withEditorSize (currentState(), "0 0 800 650"));
+    runMessageLoopFor (100);
     ASSERT_TRUE (openView ({800, 650}));
 
     audio = std::make_unique<AudioThread> (*plugin);
