@@ -168,8 +168,8 @@ INSTANTIATE_TEST_SUITE_P (
                        SizeCase{"largest", 8192, 8192, 8192, 8192},
                        SizeCase{"huge", 100000, 100000, 8192, 8192},
                        SizeCase{"hugeWidthOnly", 100000, 600, 8192, 600}),
-    [] (const auto& info)
-    { return std::string (info.param.name); });
+    [] (const auto& row)
+    { return std::string (row.param.name); });
 
 TEST (EditorStateTest, ALoadWithoutAnEditorOnlyStoresTheSizeForTheNextOne)
 {

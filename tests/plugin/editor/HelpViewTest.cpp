@@ -99,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P (
         DocumentCase{"itemsThatAreNotObjects", R"([{"title": "A", "items": [1, "B", null, [], {"title": "C", "url": "x"}]}])", {"C"}},
         DocumentCase{"numbersAsTitles", R"([{"title": 5, "items": [{"title": 42, "url": "x"}]}])", {"42"}},
         DocumentCase{"itemWithEmptyLinkIsLeftOut", R"([{"title": "A", "items": [{"title": "B", "url": ""}, {"title": "C", "url": "x"}, {"url": "x"}]}])", {"C"}}),
-    [] (const auto& info)
-    { return std::string (info.param.name); });
+    [] (const auto& row)
+    { return std::string (row.param.name); });
 
 TEST_F (TutorialVideosTest, AnItemWithoutTypeOrLengthShowsEmptyDetails)
 {

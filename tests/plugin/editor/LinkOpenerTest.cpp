@@ -83,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P (
         LinkCase{"folder", "file:///tmp", {}},
         LinkCase{"executableFile", "file://" + files().program.getFullPathName(), {}},
         LinkCase{"regularDocument", "file://" + files().document.getFullPathName(), files().document.getFullPathName()}),
-    [] (const auto& info)
-    { return std::string (info.param.name); });
+    [] (const auto& row)
+    { return std::string (row.param.name); });
 
 /** Puts a stand-in xdg-open first in PATH that appends each argument it gets, one per
     line, and then "end" to a log file. */

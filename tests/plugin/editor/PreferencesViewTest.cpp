@@ -87,7 +87,7 @@ protected:
 
             for (int c = 2; c < 4; ++c)
                 for (int i = 0; i < blockSize; ++i)
-                    power += (double) buffer.getSample (c, i) * buffer.getSample (c, i);
+                    power += (double) buffer.getSample (c, i) * (double) buffer.getSample (c, i);
         }
 
         return std::sqrt (power / (2.0 * blockSize));
