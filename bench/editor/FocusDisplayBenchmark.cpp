@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <random>
 
 namespace
@@ -90,9 +91,21 @@ void focusDisplayPoints (benchmark::State& state, int width, int height, int num
 }
 } // namespace
 
+void registerEditorFrameBenchmarks();
+
 int main (int argc, char** argv)
 {
+    // The editor asks the content service for the tutorial list: a fresh copy in a
+    // private home's cache answers it, so no request leaves the machine.
+    const auto home = juce::File::createTempFile ("tova-bench-home");
+    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    ::unsetenv ("XDG_CONFIG_HOME");
+    const auto cache = home.getChildFile (".config/kostrel/TOVA/Dynamic Content/tovaTutorialVideos.json");
+    cache.getParentDirectory().createDirectory();
+    cache.replaceWithText ("[]");
+
     const juce::ScopedJuceInitialiser_GUI juce;
+    registerEditorFrameBenchmarks();
 
     benchmark::RegisterBenchmark ("FocusDisplayFrame/485x446/1705", focusDisplayFrame, 485, 446, 1705)->Unit (benchmark::kMillisecond);
     benchmark::RegisterBenchmark ("FocusDisplayFrame/1808x953/2558", focusDisplayFrame, 1808, 953, 2558)->Unit (benchmark::kMillisecond);
@@ -103,5 +116,6 @@ int main (int argc, char** argv)
     benchmark::Initialize (&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    home.deleteRecursively();
     return 0;
 }

@@ -62,10 +62,15 @@ Processor::Processor()
     addParameter (azimuthRight = makeFloatParameter ("AzimuthRight", "AzimuthRangeRight", azimuthMinimum, azimuthMaximum, defaults.azimuthRight));
     addParameter (invert = new juce::AudioParameterBool (juce::ParameterID{"Invert", 0}, "InvertSelection", defaults.invert));
     addParameter (bypass = new juce::AudioParameterBool (juce::ParameterID{"Bypass", 0}, "Bypass", defaults.bypass));
+
+    // The weak-reference master is made here, on the creating thread, so that a state load
+    // on another thread only ever reads it.
+    [[maybe_unused]] const juce::WeakReference<Processor> self (this);
 }
 
 Processor::~Processor()
 {
+    masterReference.clear();
     engine.reset();
 }
 
@@ -104,13 +109,6 @@ juce::AudioParameterBool* Processor::getBypassParameter() const
 {
     return bypass;
 }
-
-juce::AudioProcessorEditor* Processor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
-}
-
-bool Processor::hasEditor() const { return true; }
 
 int Processor::getNumPrograms() { return 0; }
 int Processor::getCurrentProgram() { return 0; }
@@ -152,6 +150,8 @@ void Processor::setStateInformation (const void* data, int sizeInBytes)
     engine->getTrackRecord().restoreUserTrack (block.userTrackName, block.userTrackColour);
     engine->restoreEditorBounds (block.editorBounds);
     engine->setMuteInvertedOutput (block.muteInvertedOutput);
+
+    resizeEditorAfterStateLoad();
 }
 
 //==============================================================================

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LocalHttpServer.h"
+#include "support/LocalHttpServer.h"
 #include "support/MessageLoop.h"
 
 #include <content/DynamicContentService.h>

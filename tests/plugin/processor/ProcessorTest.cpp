@@ -135,15 +135,6 @@ TEST (Processor, ReportsItsIdentityAndHasNoProgramsMidiOrTail)
     EXPECT_FALSE (processor->producesMidi());
     EXPECT_EQ (processor->getTailLengthSeconds(), 0.0);
     EXPECT_FALSE (processor->supportsDoublePrecisionProcessing());
-    EXPECT_TRUE (processor->hasEditor());
-}
-
-TEST (Processor, CreatesAnEditorForItself)
-{
-    Processor processor;
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-    ASSERT_NE (editor, nullptr);
-    EXPECT_EQ (editor->getAudioProcessor(), &processor);
 }
 
 TEST (Processor, EditorBoundsKeepOnlyAPositiveSizeAtTheOrigin)

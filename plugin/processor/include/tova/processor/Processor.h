@@ -64,6 +64,8 @@ public:
         this processor, which keeps the latency and delivers the delayed dry signal. */
     juce::AudioParameterBool* getBypassParameter() const override;
 
+    /** The plug-in's editor. Defined with the editor, not here: a program that links the
+        processor alone takes the stand-in without an editor (tova_processor_without_editor). */
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
 
@@ -122,6 +124,12 @@ public:
 private:
     static BusesProperties makeBuses();
 
+    /** Gives an open editor the size just restored, on the message thread: directly when
+        called there, else later through a posted call that finds the editor again and does
+        nothing once the processor or its editor is gone. The last step of a state load;
+        defined with createEditor. */
+    void resizeEditorAfterStateLoad();
+
     juce::AudioParameterFloat* freqLow = nullptr;
     juce::AudioParameterFloat* freqHigh = nullptr;
     juce::AudioParameterFloat* azimuthLeft = nullptr;
@@ -130,6 +138,7 @@ private:
     juce::AudioParameterBool* bypass = nullptr;
     std::unique_ptr<Engine> engine;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (Processor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Processor)
 };
 } // namespace kostrel::TOVA

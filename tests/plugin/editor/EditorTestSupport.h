@@ -1,0 +1,56 @@
+#pragma once
+
+#include "EditorFixtures.h"
+
+#include "support/LocalHttpServer.h"
+
+#include <content/DynamicContentService.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace kostrel::TOVA::test
+{
+/** The component and its children drawn with the software renderer. */
+inline juce::Image snapshot (juce::Component& component)
+{
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()), true,
+                       juce::SoftwareImageType());
+    juce::Graphics g (image);
+    component.paintEntireComponent (g, true);
+    return image;
+}
+
+/** The content cache file of the tutorial list under an application-data folder. */
+inline juce::File tutorialCacheFile (const juce::File& applicationDataFolder)
+{
+    return applicationDataFolder.getChildFile ("kostrel/TOVA/Dynamic Content").getChildFile (getContentKey (ContentType::tutorialVideos) + ".json");
+}
+
+/** Writes a fresh cache file holding the document, so the service answers from it and
+    asks no server. */
+inline void seedTutorialCache (const juce::File& applicationDataFolder, const juce::String& documentJson)
+{
+    const auto file = tutorialCacheFile (applicationDataFolder);
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText (documentJson);
+    file.setLastModificationTime (juce::Time::getCurrentTime());
+}
+
+/** The per-user folder of this test run (HOME is the build tree's test-home): every
+    editor built by the tests finds the built-in document fresh in the cache there, so no
+    request leaves the machine. */
+inline void seedUserTutorialCache()
+{
+    seedTutorialCache (DynamicContentService::getApplicationDataFolder(),
+                       R"([{"title": "TOVA tutorials", "items": [{"title": "Cached tutorial", "url": "https://kostrel.invalid/t/99", "type": "Video", "length": "0:42"}]}])");
+}
+
+/** A content service with no cache that asks an address where nothing listens: its
+    answer is a void var, delivered only when the test runs the message loop. */
+inline std::unique_ptr<DynamicContentService> makeOfflineContentService()
+{
+    return std::make_unique<DynamicContentService> (juce::File(), tova::test::LocalHttpServer::getClosedAddress());
+}
+} // namespace kostrel::TOVA::test

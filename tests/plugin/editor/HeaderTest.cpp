@@ -1,0 +1,103 @@
+#include "EditorFixtures.h"
+#include "EditorTestSupport.h"
+
+#include "tova/editor/Header.h"
+
+namespace kostrel::TOVA::test
+{
+namespace
+{
+class HeaderTest : public ControllerFixture
+{
+protected:
+    HeaderTest() { header.setSize (597, 31); }
+
+    juce::String shownName() { return header.getNameLabel().getText(); }
+
+    Header header{controller};
+};
+
+TEST_F (HeaderTest, ANewHeaderShowsNoNameAndTheWhiteFallbackSwatch)
+{
+    EXPECT_EQ (shownName(), "<no name>");
+    EXPECT_EQ (header.getColourButton().getSwatchColour(), 0xffffffffu);
+}
+
+TEST_F (HeaderTest, LaysOutNameSwatchAndIconsAtTheirPlaces)
+{
+    EXPECT_EQ (header.getNameLabel().getBounds(), juce::Rectangle<int> (24, 5, 161, 21));
+    EXPECT_EQ (header.getColourButton().getBounds(), juce::Rectangle<int> (187, 5, 21, 21));
+    EXPECT_EQ (header.getHelpButton().getBounds(), juce::Rectangle<int> (527, 5, 21, 20));
+    EXPECT_EQ (header.getPreferencesButton().getBounds(), juce::Rectangle<int> (552, 5, 21, 21));
+
+    ASSERT_NE (header.getLogo(), nullptr);
+    const auto logo = header.getLogo()->getBounds();
+    EXPECT_NEAR (logo.getCentreX(), 597 / 2, 1);
+
+    const auto image = snapshot (header);
+    EXPECT_EQ (image.getPixelAt (2, 2), juce::Colour (0xff191b1fu));
+    savePng (image, "editor-pages", "header");
+}
+
+TEST_F (HeaderTest, EditingSetsTheUserNameAndClearingShowsTheHostsAgain)
+{
+    juce::AudioProcessor::TrackProperties host;
+    host.name = "Drums";
+    processor.updateTrackProperties (host);
+    EXPECT_EQ (shownName(), "Drums");
+
+    header.getNameLabel().setText ("Lead vocal", juce::sendNotificationSync);
+    EXPECT_EQ (processor.getTrackInfo()[""].userName, "Lead vocal");
+    EXPECT_EQ (shownName(), "Lead vocal");
+
+    header.getNameLabel().setText ({}, juce::sendNotificationSync);
+    EXPECT_EQ (processor.getTrackInfo()[""].userName, "");
+    EXPECT_EQ (shownName(), "Drums");
+}
+
+TEST_F (HeaderTest, AUserColourWinsOverTheHostsAndAHostColourOverTheFallback)
+{
+    juce::AudioProcessor::TrackProperties host;
+    host.colour = juce::Colour (0xff102030u);
+    processor.updateTrackProperties (host);
+    EXPECT_EQ (header.getColourButton().getSwatchColour(), 0xff102030u);
+
+    processor.setUserTrackColour (0xff4d88ffu);
+    EXPECT_EQ (header.getColourButton().getSwatchColour(), 0xff4d88ffu);
+}
+
+TEST_F (HeaderTest, ANameWithControlCharactersOrOfHugeLengthShowsOnOneShortLine)
+{
+    processor.setUserTrackName ("a\nb\tc\x01");
+    EXPECT_EQ (shownName(), "a b c ");
+
+    processor.setUserTrackName (juce::String::repeatedString ("x", 100000));
+    EXPECT_EQ (shownName().length(), 1024);
+    EXPECT_EQ (processor.getTrackInfo()[""].userName.length(), 100000) << "the stored name is the user's, uncut";
+}
+
+TEST_F (HeaderTest, TheLitButtonFollowsThePage)
+{
+    const auto lit = [this]
+    {
+        return juce::String (header.getColourButton().getToggleState() ? "c" : "-") + (header.getHelpButton().getToggleState() ? "h" : "-") + (header.getPreferencesButton().getToggleState() ? "p" : "-");
+    };
+
+    header.getPreferencesButton().onClick();
+    EXPECT_EQ (window.shown.back(), 3);
+    EXPECT_EQ (lit(), "--p");
+
+    header.getHelpButton().onClick();
+    EXPECT_EQ (window.shown.back(), 2);
+    EXPECT_EQ (lit(), "-h-");
+
+    header.getHelpButton().onClick();
+    EXPECT_EQ (window.shown.back(), 0) << "a lit button returns to the display";
+    EXPECT_EQ (lit(), "---");
+
+    header.getColourButton().onClick();
+    EXPECT_EQ (window.shown.back(), 1);
+    EXPECT_EQ (lit(), "c--");
+}
+} // namespace
+} // namespace kostrel::TOVA::test
