@@ -6,6 +6,8 @@
 #include "kit/TwoStyleText.h"
 #include "kit/kosLookAndFeel.h"
 
+#include <cstring>
+
 #if JUCE_INTEL
 #include <cpuid.h>
 #endif
