@@ -1,3 +1,4 @@
+#include "support/BareProcessor.h"
 #include "support/MessageLoop.h"
 
 #include "kit/NotifyingParameter.h"
@@ -16,36 +17,10 @@ using kostrel::PlugParameter;
 using kostrel::PlugParameterHostAdapter;
 using kostrel::ScaleDescription;
 
+using tova::test::BareProcessor;
+
 constexpr auto nan = std::numeric_limits<float>::quiet_NaN();
 constexpr auto inf = std::numeric_limits<float>::infinity();
-
-/** The least a processor needs to carry parameters. */
-class BareProcessor : public juce::AudioProcessor
-{
-public:
-    BareProcessor()
-        : juce::AudioProcessor (BusesProperties())
-    {
-    }
-
-    const juce::String getName() const override { return "Bare"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    using juce::AudioProcessor::processBlock;
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
 
 /** What the host side hears of the processor's parameters. */
 struct HostLog : juce::AudioProcessorListener

@@ -5,6 +5,7 @@
 
 #include "plugin/processor/ProcessorHarness.h"
 #include "support/MessageLoop.h"
+#include "support/Watchdog.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -17,50 +18,12 @@ namespace
 {
 using tova::test::runMessageLoopFor;
 using tova::test::runMessageLoopUntil;
+using tova::test::Watchdog;
 
 const juce::Colour background (0xff212226);
 const juce::Colour grid (0xff2e3237);
 constexpr int blockSize = 512;
 constexpr double sampleRate = 48000.0;
-
-/** Fails the process when the guarded scope does not end in time: a join that hangs
-    would otherwise hang the whole test run. */
-class Watchdog
-{
-public:
-    explicit Watchdog (int timeoutMs, const char* whatToUse)
-        : what (whatToUse)
-        , thread ([this, timeoutMs]
-                  {
-                      std::unique_lock lock (mutex);
-
-                      if (!done.wait_for (lock, std::chrono::milliseconds (timeoutMs), [this]
-                                          { return finished; }))
-                      {
-                          std::fprintf (stderr, "Watchdog: %s did not end within %d ms\n", what, timeoutMs);
-                          std::abort();
-                      } })
-    {
-    }
-
-    ~Watchdog()
-    {
-        {
-            const std::scoped_lock lock (mutex);
-            finished = true;
-        }
-
-        done.notify_all();
-        thread.join();
-    }
-
-private:
-    const char* what;
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    std::thread thread;
-};
 
 /** A prepared processor fed with silence or a 1 kHz tone in the centre, and a display of
     461 x 372 on its controller. */

@@ -5,6 +5,7 @@
 #include "XWindowCapture.h"
 
 #include "support/MessageLoop.h"
+#include "support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -19,51 +20,13 @@ namespace
 {
 using tova::test::runMessageLoopFor;
 using tova::test::runMessageLoopUntil;
+using tova::test::Watchdog;
 
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
 const juce::Colour background (0xff212226);
 const juce::Colour grid (0xff2e3237);
-
-/** Fails the process when the guarded scope does not end in time: a close that hangs on
-    the renderer would otherwise hang the whole run. */
-class Watchdog
-{
-public:
-    Watchdog (int timeoutMs, const char* whatToUse)
-        : what (whatToUse)
-        , thread ([this, timeoutMs]
-                  {
-                      std::unique_lock lock (mutex);
-
-                      if (!done.wait_for (lock, std::chrono::milliseconds (timeoutMs), [this]
-                                          { return finished; }))
-                      {
-                          std::fprintf (stderr, "Watchdog: %s did not end within %d ms\n", what, timeoutMs);
-                          std::abort();
-                      } })
-    {
-    }
-
-    ~Watchdog()
-    {
-        {
-            const std::scoped_lock lock (mutex);
-            finished = true;
-        }
-
-        done.notify_all();
-        thread.join();
-    }
-
-private:
-    const char* what;
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    std::thread thread;
-};
 
 /** The host's top-level window: holds the plug-in's view and follows its size. */
 class HostWindow final : public juce::Component
@@ -360,9 +323,15 @@ TEST_F (HostedEditor, OpensAndAttachesAtTheDefaultSize)
 {
     ASSERT_TRUE (openView ({597, 573})) << viewSize().toString();
 
-    const auto image = capture();
-    ASSERT_TRUE (isPaintedByTheView (image));
-    EXPECT_EQ (countCloudPixels (image), 0) << "no signal, no cloud";
+    // The first captures may show a display not yet painted throughout (-1): wait for a
+    // whole one, which without signal must hold no cloud.
+    juce::Image image;
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      {
+                                          image = capture();
+                                          return countCloudPixels (image) == 0; },
+                                      10000))
+        << "no signal, no cloud: " << countCloudPixels (image);
     savePng (image, "opened");
 }
 

@@ -1,6 +1,7 @@
 #include "../Pixels.h"
 #include "../WidgetFixtures.h"
 #include "PanelTestSupport.h"
+#include "support/BareProcessor.h"
 #include "support/MessageLoop.h"
 
 #include "kit/BasePeer.h"
@@ -54,25 +55,7 @@ private:
     juce::JUCEApplicationBase::CreateInstanceFunction saved;
 };
 
-struct SilentProcessor : juce::AudioProcessor
-{
-    const juce::String getName() const override { return "Silent"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
+using SilentProcessor = tova::test::BareProcessor;
 
 std::unique_ptr<SilentProcessor> makeProcessor (juce::AudioProcessor::WrapperType type)
 {
