@@ -2,6 +2,8 @@
 
 #include "tova/editor/EditorIcons.h"
 
+#include <cmath>
+
 namespace kostrel::TOVA
 {
 namespace
@@ -118,6 +120,16 @@ void Header::resized()
 
     outer.items.add (juce::FlexItem (right).withFlex (1.0f));
     outer.performLayout (area);
+
+    // The word mark's ink (24 pixels) is taller than the 21-pixel row, which would cut off
+    // the foot of its letters: it keeps its place in the row but its own height, centred on
+    // the header.
+    if (logo != nullptr)
+    {
+        const auto inkHeight = juce::jmin (getHeight(), (int) std::ceil (logo->getDrawableBounds().getHeight()));
+        const auto slot = logo->getBounds();
+        logo->setBounds (slot.withHeight (inkHeight).withY ((getHeight() - inkHeight) / 2));
+    }
 }
 
 void Header::trackPropertiesChanged()

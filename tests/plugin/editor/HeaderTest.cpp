@@ -34,6 +34,12 @@ TEST_F (HeaderTest, LaysOutNameSwatchAndIconsAtTheirPlaces)
     const auto logo = header.getLogo()->getBounds();
     EXPECT_NEAR (logo.getCentreX(), 597 / 2, 1);
 
+    // The whole word mark shows: its ink fits the logo's bounds, inside the header.
+    const auto ink = header.getLogo()->getDrawableBounds();
+    EXPECT_GE ((float) logo.getHeight(), ink.getHeight());
+    EXPECT_GE (logo.getY(), 0);
+    EXPECT_LE (logo.getBottom(), header.getHeight());
+
     const auto image = snapshot (header);
     EXPECT_EQ (image.getPixelAt (2, 2), juce::Colour (0xff191b1fu));
     savePng (image, "editor-pages", "header");
