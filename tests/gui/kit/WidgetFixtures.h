@@ -2,18 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <dlfcn.h>
-
 namespace tova::test
 {
-/** Keeps Xlib loaded until the process ends. JUCE unloads it at shut-down, and the leak
-    checker, which runs later, would then take Xlib's own lasting allocations, whose only
-    references lie in its unloaded data, for leaks. */
-inline void keepXlibLoaded()
-{
-    [[maybe_unused]] static void* const xlib = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_NODELETE);
-}
-
 /** A plain component on the (Xvfb) desktop, showing, for components that must be on screen. */
 class DesktopWindow : public juce::Component
 {
@@ -21,7 +11,6 @@ public:
     explicit DesktopWindow (juce::Rectangle<int> screenBounds, const juce::String& name = "window")
         : juce::Component (name)
     {
-        keepXlibLoaded();
         setBounds (screenBounds);
         setOpaque (true);
         addToDesktop (juce::ComponentPeer::windowIsTemporary);
