@@ -186,6 +186,27 @@ protected:
         return dynamic_cast<juce::Button*> (dialog.findChildWithID (juce::String (result)));
     }
 
+    /** Clicks "copy" inside the panel's modal loop, answers the box that reports it and
+        closes the panel; returns the box's message. */
+    static juce::String copyAndReadTheBox (InformationsPanel& panel)
+    {
+        juce::String message;
+        tova::test::WhenFound readBox ([&]
+                                       { return dialogIn (panel); },
+                                       [&] (juce::Component& box)
+                                       {
+                                           message = static_cast<Dialog&> (box).getMessage().getText();
+                                           buttonWithResult (box, 1)->triggerClick();
+                                           juce::Timer::callAfterDelay (50, [&panel]
+                                                                        { panel.closeWithResult (3); });
+                                       });
+        juce::MessageManager::callAsync ([&panel]
+                                         { panel.getCopySystemInfoButton().triggerClick(); });
+
+        EXPECT_EQ (panel.runModal(), 3);
+        return message;
+    }
+
     DesktopWindow window{{100, 100, 600, 500}};
     RecordingOpener opener;
 };
@@ -306,22 +327,8 @@ TEST_F (InfoPanel, CopyWithoutMainWindowShowsTheFailureBox)
     InformationsPanel panel ("TOVA", "1.1.3", &window);
     const tova::test::CloseLater safety (panel, -99);
     juce::SystemClipboard::copyTextToClipboard ("before");
-    juce::String message;
 
-    tova::test::WhenFound readBox ([&]
-                                   { return dialogIn (panel); },
-                                   [&] (juce::Component& box)
-                                   {
-                                       message = static_cast<Dialog&> (box).getMessage().getText();
-                                       buttonWithResult (box, 1)->triggerClick();
-                                       juce::Timer::callAfterDelay (50, [&panel]
-                                                                    { panel.closeWithResult (3); });
-                                   });
-    juce::MessageManager::callAsync ([&panel]
-                                     { panel.getCopySystemInfoButton().triggerClick(); });
-
-    EXPECT_EQ (panel.runModal(), 3);
-    EXPECT_EQ (message, "System information could not be copied to clipboard.");
+    EXPECT_EQ (copyAndReadTheBox (panel), "System information could not be copied to clipboard.");
     EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard(), "before");
 }
 
@@ -343,22 +350,9 @@ TEST_F (InfoPanel, CopyOverTheMainWindowReportsItsPlugin)
 
     InformationsPanel panel ("TOVA", "1.1.3", &window);
     const tova::test::CloseLater safety (panel, -99);
-    juce::String message;
-    tova::test::WhenFound readBox ([&]
-                                   { return dialogIn (panel); },
-                                   [&] (juce::Component& box)
-                                   {
-                                       message = static_cast<Dialog&> (box).getMessage().getText();
-                                       buttonWithResult (box, 1)->triggerClick();
-                                       juce::Timer::callAfterDelay (50, [&panel]
-                                                                    { panel.closeWithResult (3); });
-                                   });
-    juce::MessageManager::callAsync ([&panel]
-                                     { panel.getCopySystemInfoButton().triggerClick(); });
 
     AsPlugin asPlugin;
-    EXPECT_EQ (panel.runModal(), 3);
-    EXPECT_EQ (message, "System information was copied to clipboard.");
+    EXPECT_EQ (copyAndReadTheBox (panel), "System information was copied to clipboard.");
     const auto xml = juce::parseXML (juce::SystemClipboard::getTextFromClipboard());
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getStringAttribute ("PluginWrapperType"), "VST3");
