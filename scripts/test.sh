@@ -7,6 +7,8 @@ preset="${1:-release}"
 bash scripts/install-deps.sh
 bash scripts/check-format.sh
 bash scripts/build.sh "$preset"
-# GUI tests need a display; a bare Xvfb is enough.
-xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
+# GUI tests need a display; a bare Xvfb is enough. By default it resets whenever its last
+# client leaves and drops a client that connects meanwhile, which parallel test
+# processes do all the time: -noreset keeps it up.
+xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp -noreset" \
     ctest --preset "$preset"
