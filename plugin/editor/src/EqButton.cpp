@@ -2,7 +2,7 @@
 
 #include "tova/editor/ColourPalette.h"
 
-#include "kit/DrawHelpers.h"
+#include "kit/lookandfeel/DrawHelpers.h"
 
 namespace kostrel::TOVA
 {

@@ -1,6 +1,6 @@
 #include "kit/layout/LayoutRoot.h"
 
-#include "kit/ColoredBox.h"
+#include "kit/widgets/ColoredBox.h"
 
 namespace kostrel::Layout
 {

@@ -1,11 +1,11 @@
 #include "kit/layout/LayoutRoot.h"
-#include "kit/ColoredBox.h"
 #include "kit/layout/Area.h"
 #include "kit/layout/LayoutDebugOverlay.h"
+#include "kit/widgets/ColoredBox.h"
 
-#include "../Pixels.h"
 #include "ReportCapture.h"
 #include "support/MessageLoop.h"
+#include "support/Pixels.h"
 
 #include <gtest/gtest.h>
 

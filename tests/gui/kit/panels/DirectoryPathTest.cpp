@@ -1,9 +1,9 @@
-#include "../WidgetFixtures.h"
 #include "PanelTestSupport.h"
 #include "support/MessageLoop.h"
+#include "support/WidgetFixtures.h"
 
-#include "kit/Dialog.h"
-#include "kit/DirectoryPathEditorValueSyncronizer.h"
+#include "kit/panels/Dialog.h"
+#include "kit/panels/DirectoryPathEditorValueSyncronizer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "../WidgetFixtures.h"
 #include "PanelTestSupport.h"
 #include "support/MessageLoop.h"
+#include "support/WidgetFixtures.h"
 
-#include "kit/EditableComboBox.h"
-#include "kit/EditablePopupMenu.h"
+#include "kit/panels/EditableComboBox.h"
+#include "kit/panels/EditablePopupMenu.h"
 
 #include <gtest/gtest.h>
 

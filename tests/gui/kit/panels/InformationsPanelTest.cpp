@@ -1,14 +1,14 @@
-#include "../Pixels.h"
-#include "../WidgetFixtures.h"
 #include "PanelTestSupport.h"
 #include "support/BareProcessor.h"
 #include "support/MessageLoop.h"
+#include "support/Pixels.h"
+#include "support/WidgetFixtures.h"
 
-#include "kit/BasePeer.h"
-#include "kit/Dialog.h"
-#include "kit/InformationsPanel.h"
-#include "kit/ShellDocuments.h"
-#include "kit/kosLookAndFeel.h"
+#include "kit/lookandfeel/kosLookAndFeel.h"
+#include "kit/panels/BasePeer.h"
+#include "kit/panels/Dialog.h"
+#include "kit/panels/InformationsPanel.h"
+#include "kit/panels/ShellDocuments.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "../Pixels.h"
-#include "../WidgetFixtures.h"
 #include "PanelTestSupport.h"
 #include "support/MessageLoop.h"
+#include "support/Pixels.h"
+#include "support/WidgetFixtures.h"
 
-#include "kit/Dialog.h"
-#include "kit/kosLookAndFeel.h"
+#include "kit/lookandfeel/kosLookAndFeel.h"
+#include "kit/panels/Dialog.h"
 
 #include <gtest/gtest.h>
 

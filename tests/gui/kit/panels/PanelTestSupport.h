@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/Panel.h"
+#include "kit/panels/Panel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

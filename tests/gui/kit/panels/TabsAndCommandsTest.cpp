@@ -1,7 +1,7 @@
 #include "../layout/ReportCapture.h"
 
-#include "kit/CommandAction.h"
-#include "kit/Tabs.h"
+#include "kit/panels/CommandAction.h"
+#include "kit/panels/Tabs.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "tova/editor/ColourButton.h"
 #include "tova/editor/EditorController.h"
 
-#include "kit/SvgButton.h"
+#include "kit/widgets/SvgButton.h"
 
 #include <array>
 

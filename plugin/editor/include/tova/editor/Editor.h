@@ -8,8 +8,8 @@
 #include "tova/editor/PreferencesView.h"
 #include "tova/editor/Resizer.h"
 
-#include "kit/ColoredBox.h"
-#include "kit/RobotoTypefaceLookAndFeel.h"
+#include "kit/lookandfeel/RobotoTypefaceLookAndFeel.h"
+#include "kit/widgets/ColoredBox.h"
 
 namespace kostrel::TOVA
 {

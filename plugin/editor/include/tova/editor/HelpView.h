@@ -3,8 +3,8 @@
 #include "tova/editor/EditorController.h"
 #include "tova/editor/TutorialVideos.h"
 
-#include "kit/KostrelLogo.h"
-#include "kit/SvgButton.h"
+#include "kit/lookandfeel/KostrelLogo.h"
+#include "kit/widgets/SvgButton.h"
 
 namespace kostrel::TOVA
 {

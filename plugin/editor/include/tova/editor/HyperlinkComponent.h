@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/SvgButton.h"
+#include "kit/widgets/SvgButton.h"
 
 namespace kostrel::TOVA
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/KostrelLogo.h"
-#include "kit/SvgButton.h"
+#include "kit/lookandfeel/KostrelLogo.h"
+#include "kit/widgets/SvgButton.h"
 
 namespace kostrel::TOVA
 {

@@ -3,7 +3,7 @@
 #include "tova/editor/EditorController.h"
 #include "tova/editor/EqButton.h"
 
-#include "kit/SvgButton.h"
+#include "kit/widgets/SvgButton.h"
 
 namespace kostrel::TOVA
 {
