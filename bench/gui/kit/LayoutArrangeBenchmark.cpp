@@ -1,0 +1,4 @@
+/** Registers the layout arrange benchmarks; called from the benchmark program's main. */
+void registerLayoutArrangeBenchmarks()
+{
+}

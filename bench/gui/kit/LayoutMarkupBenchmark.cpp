@@ -1,0 +1,4 @@
+/** Registers the layout markup benchmarks; called from the benchmark program's main. */
+void registerLayoutMarkupBenchmarks()
+{
+}
