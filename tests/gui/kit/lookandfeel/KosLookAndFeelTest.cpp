@@ -225,6 +225,85 @@ TEST (KosBarSlider, WritesTheValueTextAndOverTheBarInTheContrastingColour)
     EXPECT_EQ (lookAndFeel.getLinearSliderStyle().text, "100 %");
 }
 
+struct BarTextCase
+{
+    const char* name;
+    bool withConverter;
+    const char* styleText;
+    const char* shownText; // also what the style holds afterwards
+};
+
+void PrintTo (const BarTextCase& c, std::ostream* os) { *os << c.name; }
+
+class KosBarSliderText : public ::testing::TestWithParam<BarTextCase>
+{
+};
+
+TEST_P (KosBarSliderText, ShowsTheConvertersTextElseTheStylesOwn)
+{
+    const auto& param = GetParam();
+    kosLookAndFeel lookAndFeel;
+    auto style = lookAndFeel.getLinearSliderStyle();
+    style.text = param.styleText;
+    lookAndFeel.setLinearSliderStyle (style);
+
+    if (param.withConverter)
+        lookAndFeel.setValueToTextConverter (new Percent());
+
+    juce::Slider slider (juce::Slider::LinearBar, juce::Slider::NoTextBox);
+    slider.setRange (0.0, 100.0);
+    slider.setValue (50.0, juce::dontSendNotification);
+    slider.setSize (200, 30);
+    slider.setColour (juce::Slider::trackColourId, juce::Colours::white);
+    slider.setColour (juce::Slider::textBoxTextColourId, juce::Colours::red);
+
+    const auto drawAt = [&] (float position)
+    {
+        return tova::test::draw (200, 30, [&] (juce::Graphics& g)
+                                 { lookAndFeel.drawLinearSlider (g, 0, 0, 200, 30, position, 0.0f, 200.0f, juce::Slider::LinearBar, slider); });
+    };
+
+    const juce::Rectangle<int> textArea (60, 5, 80, 20);
+    const auto shown = juce::String (param.shownText).isNotEmpty();
+    const auto offTheBar = drawAt (1.0f);
+    const auto overTheBar = drawAt (199.0f);
+
+    EXPECT_EQ (countColour (offTheBar, textArea, juce::Colours::red) > 5, shown) << "in the text colour beside the bar";
+    EXPECT_EQ (countColour (overTheBar, textArea, juce::Colours::black) > 5, shown) << "black over the white bar";
+    EXPECT_EQ (countColour (overTheBar, textArea, juce::Colours::red), 0);
+    EXPECT_EQ (lookAndFeel.getLinearSliderStyle().text, param.shownText);
+
+    if (!shown)
+        return;
+
+    // The text itself: drawn alone, centred in the area inside the outline, on the slider's fill
+    // or on the bar, it covers the same pixels.
+    const auto expectSameText = [&] (const juce::Image& image, juce::Colour colour, juce::Colour background)
+    {
+        const auto expected = tova::test::draw (
+            200, 30, [&] (juce::Graphics& g)
+            {
+                g.setColour (colour);
+                g.drawFittedText (param.shownText, 1, 1, 198, 28, juce::Justification::centred, 1); },
+            background);
+
+        for (auto y = textArea.getY(); y < textArea.getBottom(); ++y)
+            for (auto x = textArea.getX(); x < textArea.getRight(); ++x)
+                ASSERT_EQ (isClose (image.getPixelAt (x, y), colour, 40), isClose (expected.getPixelAt (x, y), colour, 40))
+                    << "at " << x << ", " << y;
+    };
+
+    expectSameText (offTheBar, juce::Colours::red, lookAndFeel.getDrawHelpers().getState (true).fill);
+    expectSameText (overTheBar, juce::Colours::black, juce::Colours::white);
+}
+
+INSTANTIATE_TEST_SUITE_P (Texts, KosBarSliderText,
+                          ::testing::Values (BarTextCase{"captionWithoutConverter", false, "Gain", "Gain"},
+                                             BarTextCase{"nothingWithoutConverterOrCaption", false, "", ""},
+                                             BarTextCase{"converterReplacesCaption", true, "Gain", "50 %"}),
+                          [] (const auto& paramInfo)
+                          { return std::string (paramInfo.param.name); });
+
 TEST (KosRotarySlider, WritesTheUnitPropertyAtTheBottomAndNothingWithoutIt)
 {
     kosLookAndFeel lookAndFeel;
