@@ -72,6 +72,208 @@ TEST (KosPanel, BackgroundFillsTheRoundedPanel)
 }
 
 //==============================================================================
+struct FrameCase
+{
+    const char* name;
+    bool highlighted, pressed, framedButton;
+    juce::uint32 colour;
+};
+
+void PrintTo (const FrameCase& c, std::ostream* os) { *os << c.name; }
+
+class KosFrame : public ::testing::TestWithParam<FrameCase>
+{
+};
+
+TEST_P (KosFrame, IsAOnePixelRoundedOutlineInThePressedHighlightedOrNormalColour)
+{
+    const auto& param = GetParam();
+    kosLookAndFeel lookAndFeel;
+    juce::TextButton button;
+    button.setSize (40, 24);
+
+    const auto image = tova::test::draw (40, 24, [&] (juce::Graphics& g)
+                                         {
+                                             if (param.framedButton)
+                                                 lookAndFeel.drawFramedButtonBackground (g, button, juce::Colours::red, param.highlighted, param.pressed);
+                                             else
+                                                 lookAndFeel.drawFrame (g, button, param.highlighted, param.pressed); });
+    const juce::Colour colour (param.colour);
+
+    EXPECT_EQ (kosLookAndFeel::getFrameColour (param.pressed, param.highlighted), colour);
+
+    for (const auto& onFrame : {juce::Point<int> (0, 12), juce::Point<int> (39, 12), juce::Point<int> (20, 0), juce::Point<int> (20, 23)})
+        EXPECT_TRUE (isClose (image.getPixelAt (onFrame.x, onFrame.y), colour, 1))
+            << "on the frame at " << onFrame.toString() << ": " << tova::test::describe (image.getPixelAt (onFrame.x, onFrame.y));
+
+    EXPECT_EQ (image.getPixelAt (0, 0), juce::Colours::white) << "rounded corner";
+    EXPECT_EQ (image.getPixelAt (39, 23), juce::Colours::white) << "rounded corner";
+    EXPECT_EQ (image.getPixelAt (20, 12), juce::Colours::white) << "nothing inside, not even the button's colour";
+    EXPECT_EQ (image.getPixelAt (20, 22), juce::Colours::white) << "one pixel wide";
+}
+
+INSTANTIATE_TEST_SUITE_P (States, KosFrame,
+                          ::testing::Values (FrameCase{"normal", false, false, false, 0xff666666},
+                                             FrameCase{"highlighted", true, false, false, 0xffa5a5a5},
+                                             FrameCase{"pressed", false, true, false, 0xfff1f1f1},
+                                             FrameCase{"pressedAndHighlighted", true, true, false, 0xfff1f1f1},
+                                             FrameCase{"framedButton", false, false, true, 0xff666666},
+                                             FrameCase{"framedButtonHighlighted", true, false, true, 0xffa5a5a5},
+                                             FrameCase{"framedButtonPressed", false, true, true, 0xfff1f1f1}),
+                          [] (const auto& paramInfo)
+                          { return std::string (paramInfo.param.name); });
+
+/** True when the value lies between the two bounds, in either order, widened by the tolerance. */
+bool isBetween (int value, double bound1, double bound2, double tolerance = 3.0)
+{
+    return value >= std::min (bound1, bound2) - tolerance && value <= std::max (bound1, bound2) + tolerance;
+}
+
+struct BevelCase
+{
+    const char* name;
+    int x, y;
+};
+
+void PrintTo (const BevelCase& c, std::ostream* os) { *os << c.name; }
+
+class KosBevel : public ::testing::TestWithParam<BevelCase>
+{
+};
+
+// A gradient is sampled somewhere across a pixel (JUCE reads a coarse table at the pixel's
+// corner), so each pixel's alpha is expected between the gradient's values at its two edges.
+TEST_P (KosBevel, ShadesTheTopFivePixelsAndThreePixelsOnEachSide)
+{
+    const juce::Point<int> origin (GetParam().x, GetParam().y);
+    kosLookAndFeel lookAndFeel;
+    const auto image = tova::test::draw (
+        50, 40, [&] (juce::Graphics& g)
+        { lookAndFeel.drawBevel (g, juce::Rectangle<int> (origin.x, origin.y, 40, 30).toFloat(), 0.0f); },
+        juce::Colours::transparentBlack);
+
+    const auto left = (double) origin.x + 0.5, top = (double) origin.y + 0.5, right = left + 39.0;
+    const auto topAlpha = [top] (double y)
+    { return 0x99 * juce::jlimit (0.0, 1.0, 1.0 - (y - top) / 5.0); };
+    const auto rightAlpha = [right] (double x)
+    { return 0x33 * juce::jlimit (0.0, 1.0, (x - (right - 3.0)) / 3.0); };
+    const auto leftAlpha = [left] (double x)
+    { return 0x33 * juce::jlimit (0.0, 1.0, 1.0 - (x - left) / 3.0); };
+    const auto alphaAt = [&] (int x, int y)
+    { return (int) image.getPixelAt (origin.x + x, origin.y + y).getAlpha(); };
+
+    for (auto y = 1; y <= 4; ++y)
+    {
+        const auto atY = origin.y + y;
+        EXPECT_TRUE (isBetween (alphaAt (20, y), topAlpha (atY), topAlpha (atY + 1.0))) << "top, row " << y << ": " << alphaAt (20, y);
+    }
+
+    for (auto x = 1; x <= 2; ++x)
+    {
+        const auto atX = origin.x + x;
+        EXPECT_TRUE (isBetween (alphaAt (x, 15), leftAlpha (atX), leftAlpha (atX + 1.0))) << "left, column " << x << ": " << alphaAt (x, 15);
+    }
+
+    for (auto x = 37; x <= 38; ++x)
+    {
+        const auto atX = origin.x + x;
+        EXPECT_TRUE (isBetween (alphaAt (x, 15), rightAlpha (atX), rightAlpha (atX + 1.0))) << "right, column " << x << ": " << alphaAt (x, 15);
+    }
+
+    EXPECT_EQ (alphaAt (20, 7), 0) << "below the top shade";
+    EXPECT_EQ (alphaAt (5, 15), 0) << "beside the left shade";
+    EXPECT_EQ (alphaAt (34, 15), 0) << "beside the right shade";
+    EXPECT_EQ (alphaAt (20, 29), 0) << "no bottom shade";
+    EXPECT_TRUE (isClose (image.getPixelAt (origin.x + 20, origin.y + 1).withAlpha ((juce::uint8) 255), juce::Colour (0xff171817), 3))
+        << tova::test::describe (image.getPixelAt (origin.x + 20, origin.y + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P (Origins, KosBevel, ::testing::Values (BevelCase{"atTheOrigin", 0, 0}, BevelCase{"moved", 3, 2}),
+                          [] (const auto& paramInfo)
+                          { return std::string (paramInfo.param.name); });
+
+//==============================================================================
+struct ImageButtonCase
+{
+    const char* name;
+    bool toggled, highlighted, enabled;
+    int edges;
+    juce::uint32 imageColour;         // 0: no image
+    juce::Rectangle<int> imageBounds; // where the image goes, or where it would go
+};
+
+void PrintTo (const ImageButtonCase& c, std::ostream* os) { *os << c.name; }
+
+class KosImageButtonBackground : public ::testing::TestWithParam<ImageButtonCase>
+{
+};
+
+// Two images tell which one was drawn: 10 by 10 for most buttons, 6 by 6 for one joined on its
+// left. Each is drawn as a mask, centred in the button below its top row, in the outline colour.
+TEST_P (KosImageButtonBackground, DrawsTheShapeAndTheImageForItsEdgesInTheOutlineColour)
+{
+    const auto& param = GetParam();
+    kosLookAndFeel lookAndFeel;
+    lookAndFeel.setImageButtonImages (tova::test::makeCanvas (6, 6, juce::Colours::black),
+                                      tova::test::makeCanvas (10, 10, juce::Colours::black));
+
+    kostrel::DrawHelpers::ScopedConfiguration scope (lookAndFeel.getDrawHelpers());
+    auto& configuration = scope.getConfiguration();
+    configuration.enabled.fill = juce::Colour (0xff202020);
+    configuration.enabled.outline = juce::Colour (0xffff0000);
+    configuration.enabled.outlineHighlighted = juce::Colour (0xff00ff00);
+    configuration.enabled.outlineToggled = juce::Colour (0xff0000ff);
+    configuration.disabled.fill = juce::Colour (0xff404040);
+    configuration.disabled.outline = juce::Colour (0xffffff00);
+    configuration.disabled.outlineHighlighted = juce::Colour (0xff00ffff);
+    configuration.disabled.outlineToggled = juce::Colour (0xffff00ff);
+
+    juce::Component parent;
+    juce::DrawableButton button ("image", juce::DrawableButton::ImageFitted);
+    parent.addAndMakeVisible (button);
+    parent.setEnabled (param.enabled);
+    button.setSize (40, 25);
+    button.setToggleState (param.toggled, juce::dontSendNotification);
+    button.setConnectedEdges (param.edges);
+
+    const auto image = tova::test::draw (40, 25, [&] (juce::Graphics& g)
+                                         { lookAndFeel.drawImageButtonBackground (g, button, param.highlighted); });
+    const auto shapeOnly = tova::test::draw (40, 25, [&] (juce::Graphics& g)
+                                             { lookAndFeel.getDrawHelpers().drawShape (g, {0.0f, 0.0f, 40.0f, 25.0f}, param.toggled, param.highlighted, param.enabled, param.edges); });
+    const auto fill = param.enabled ? configuration.enabled.fill : configuration.disabled.fill;
+    const auto joinedLeft = (param.edges & juce::Button::ConnectedOnLeft) != 0;
+
+    EXPECT_EQ (image.getPixelAt (8, 18), fill) << "the shape's fill";
+    EXPECT_EQ (image.getPixelAt (0, 0) == juce::Colours::white, !joinedLeft) << "top-left corner rounded unless joined on the left";
+
+    for (auto y = 0; y < 25; ++y)
+    {
+        for (auto x = 0; x < 40; ++x)
+        {
+            const auto inImage = param.imageColour != 0 && param.imageBounds.contains (x, y);
+            const auto expected = inImage ? juce::Colour (param.imageColour) : shapeOnly.getPixelAt (x, y);
+            ASSERT_EQ (image.getPixelAt (x, y), expected) << "at " << x << ", " << y;
+        }
+    }
+
+    parent.removeAllChildren();
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    States, KosImageButtonBackground,
+    ::testing::Values (ImageButtonCase{"normal", false, false, true, 0, 0xffff0000, {15, 8, 10, 10}},
+                       ImageButtonCase{"highlighted", false, true, true, 0, 0xff00ff00, {15, 8, 10, 10}},
+                       ImageButtonCase{"toggled", true, false, true, 0, 0xff0000ff, {15, 8, 10, 10}},
+                       ImageButtonCase{"toggledAndHighlighted", true, true, true, 0, 0xff0000ff, {15, 8, 10, 10}},
+                       ImageButtonCase{"disabled", false, false, false, 0, 0xffffff00, {15, 8, 10, 10}},
+                       ImageButtonCase{"disabledHighlighted", false, true, false, 0, 0xff00ffff, {15, 8, 10, 10}},
+                       ImageButtonCase{"joinedLeft", false, false, true, juce::Button::ConnectedOnLeft, 0xffff0000, {17, 10, 6, 6}},
+                       ImageButtonCase{"joinedRight", false, false, true, juce::Button::ConnectedOnRight, 0xffff0000, {15, 8, 10, 10}},
+                       ImageButtonCase{"joinedOnBothSides", false, false, true, juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight, 0, {15, 8, 10, 10}}),
+    [] (const auto& paramInfo)
+    { return std::string (paramInfo.param.name); });
+
+//==============================================================================
 struct SliderLayoutCase
 {
     int width, height;
