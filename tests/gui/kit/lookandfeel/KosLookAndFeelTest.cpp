@@ -1,3 +1,4 @@
+#include "MouseOver.h"
 #include "support/MessageLoop.h"
 #include "support/Pixels.h"
 #include "support/WidgetFixtures.h"
@@ -526,6 +527,132 @@ TEST (KosRotarySlider, WritesTheUnitPropertyAtTheBottomAndNothingWithoutIt)
     EXPECT_GT (countColour (withUnit, {15, 40, 30, 20}, juce::Colours::red), 3);
     EXPECT_EQ (countColour (withUnit, {0, 0, 60, 30}, juce::Colours::red), 0) << "at the bottom";
 }
+
+//==============================================================================
+struct KnobCase
+{
+    const char* name;
+    bool enabled, mouseOver;
+    juce::uint32 pointer;
+};
+
+void PrintTo (const KnobCase& c, std::ostream* os) { *os << c.name; }
+
+/** A knob 201 pixels square on the desktop: radius 100 about (100.5, 100.5), swept from nine
+    o'clock (-pi/2) clockwise to six o'clock (pi), at a third of the way: pointing up. */
+class KosRotarySliderLook : public ::testing::TestWithParam<KnobCase>
+{
+protected:
+    static constexpr float startAngle = -juce::MathConstants<float>::halfPi;
+    static constexpr float endAngle = juce::MathConstants<float>::pi;
+    static constexpr double radius = 100.0, centre = 100.5;
+
+    void SetUp() override
+    {
+        slider.setColour (juce::Slider::backgroundColourId, track);
+        slider.setColour (juce::Slider::trackColourId, value);
+        slider.setColour (juce::Slider::thumbColourId, thumb);
+        slider.setBounds (0, 0, 201, 201);
+        window.addAndMakeVisible (slider);
+
+        auto& configuration = scope.getConfiguration();
+        configuration.enabled.outlineHighlighted = juce::Colour (0xffffff00);
+        configuration.enabled.outlineToggled = juce::Colour (0xff00ffff);
+        configuration.disabled.outlineHighlighted = juce::Colour (0xffff00ff);
+        configuration.disabled.outlineToggled = juce::Colour (0xff000000);
+    }
+
+    void TearDown() override { window.removeAllChildren(); }
+
+    juce::Image drawKnob()
+    {
+        return tova::test::draw (201, 201, [this] (juce::Graphics& g)
+                                 { lookAndFeel.drawRotarySlider (g, 0, 0, 201, 201, 1.0f / 3.0f, startAngle, endAngle, slider); });
+    }
+
+    /** The alpha of both shadings' black at a point, as fractions of the enabled top shade's. */
+    static double shadeAt (double x, double y)
+    {
+        const auto inner = std::hypot (x - centre, y - centre) / radius;
+        const auto outer = std::hypot (x - centre, y - (centre + 2.0)) / (radius + 1.0);
+        const auto innerShade = juce::jlimit (0.0, 1.0, (0.757 - inner) / (0.757 - 0.7));
+        const auto outerShade = juce::jlimit (0.0, 1.0, (outer - 0.886) / (1.0 - 0.886));
+        return 1.0 - (1.0 - innerShade * 0x66 / 255.0) * (1.0 - outerShade * 0x66 / 255.0);
+    }
+
+    const juce::Colour track{0xff40c040}, value{0xff4060e0}, thumb{0xffe06040};
+    kosLookAndFeel lookAndFeel;
+    kostrel::DrawHelpers::ScopedConfiguration scope{lookAndFeel.getDrawHelpers()};
+    tova::test::DesktopWindow window{{10, 10, 221, 221}};
+    juce::Slider slider{juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox};
+};
+
+TEST_P (KosRotarySliderLook, FillsTheRingBySegmentShadesItAndOutlinesThePointer)
+{
+    const auto& param = GetParam();
+    ASSERT_EQ (lookAndFeel.getDrawHelpers().getState (true).topShade, juce::Colour (0x66000000));
+    slider.setEnabled (param.enabled);
+
+    std::unique_ptr<tova::test::ScopedMouseOver> mouse;
+
+    if (param.mouseOver)
+        mouse = std::make_unique<tova::test::ScopedMouseOver> (slider, juce::Point<int> (100, 60));
+
+    const auto image = drawKnob();
+    const juce::Colour pointer (param.pointer);
+
+    // The pointer: from the ring's inner edge at the start angle out to the rim, along the rim,
+    // and back in at the value's angle (straight up).
+    EXPECT_EQ (image.getPixelAt (10, 100), pointer) << "along the start";
+    EXPECT_EQ (image.getPixelAt (100, 10), pointer) << "up to the value";
+    EXPECT_EQ (image.getPixelAt (100, 40), juce::Colours::white) << "the pointer ends at the ring's inner edge";
+
+    EXPECT_EQ (image.getPixelAt (102, 20), thumb) << "the thumb just after the value's angle";
+    EXPECT_EQ (image.getPixelAt (43, 157), juce::Colours::white) << "outside the sweep";
+    EXPECT_EQ (image.getPixelAt (100, 100), juce::Colours::white) << "the centre";
+    EXPECT_EQ (image.getPixelAt (167, 100), juce::Colours::white) << "inside the ring's inner edge";
+    EXPECT_EQ (image.getPixelAt (195, 5), juce::Colours::white) << "beyond the rim";
+
+    // Every pixel well inside the ring: its segment's colour, darkened by the two shadings. JUCE
+    // reads a radial gradient at a pixel's corner, from a table of three entries per pixel, so
+    // anything between the shade at the corner and at the centre counts, give or take a step.
+    for (auto y = 0; y < 201; ++y)
+    {
+        for (auto x = 0; x < 201; ++x)
+        {
+            const auto distance = std::hypot (x + 0.5 - centre, y + 0.5 - centre);
+            const auto angle = std::atan2 (x + 0.5 - centre, centre - (y + 0.5));
+
+            if (distance < 71.5 || distance > 98.0)
+                continue;
+
+            juce::Colour colour;
+
+            if (angle > (double) startAngle + 0.06 && angle < -0.04)
+                colour = value;
+            else if (angle > 0.09 && angle < (double) endAngle - 0.06)
+                colour = track;
+            else
+                continue;
+
+            const auto shade1 = shadeAt (x, y), shade2 = shadeAt (x + 0.5, y + 0.5);
+            const auto actual = image.getPixelAt (x, y);
+
+            for (const auto& [got, full] : {std::pair (actual.getRed(), colour.getRed()), std::pair (actual.getGreen(), colour.getGreen()),
+                                            std::pair (actual.getBlue(), colour.getBlue())})
+                ASSERT_TRUE (isBetween (got, full * (1.0 - shade1), full * (1.0 - shade2), 5.0))
+                    << "at " << x << ", " << y << ": " << tova::test::describe (actual);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (States, KosRotarySliderLook,
+                          ::testing::Values (KnobCase{"normal", true, false, 0xffffff00},
+                                             KnobCase{"mouseOver", true, true, 0xff00ffff},
+                                             KnobCase{"disabled", false, false, 0xffff00ff},
+                                             KnobCase{"disabledMouseOver", false, true, 0xffff00ff}),
+                          [] (const auto& paramInfo)
+                          { return std::string (paramInfo.param.name); });
 
 TEST (KosTextBoxes, SliderAndComboBoxTextBoxesAreSetUpForTheirOwners)
 {
