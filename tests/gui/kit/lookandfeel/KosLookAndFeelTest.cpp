@@ -124,6 +124,34 @@ INSTANTIATE_TEST_SUITE_P (States, KosFrame,
                           [] (const auto& paramInfo)
                           { return std::string (paramInfo.param.name); });
 
+TEST (KosTextEditorOutline, IsTheFrameHighlightedUnderTheMouseWithABevelInside)
+{
+    kosLookAndFeel lookAndFeel;
+    DesktopWindow window ({10, 10, 100, 60});
+    juce::TextEditor editor;
+    editor.setBounds (10, 10, 40, 24);
+    window.addAndMakeVisible (editor);
+
+    const auto drawOutline = [&]
+    {
+        return tova::test::draw (40, 24, [&] (juce::Graphics& g)
+                                 { lookAndFeel.drawTextEditorOutline (g, 40, 24, editor); });
+    };
+
+    const auto normal = drawOutline();
+    EXPECT_EQ (normal.getPixelAt (0, 12), juce::Colour (0xff666666));
+    EXPECT_LT (tova::test::brightnessAt (normal, 20, 2), 0.8f) << "the bevel's top shade inside the frame";
+    EXPECT_EQ (normal.getPixelAt (20, 12), juce::Colours::white);
+
+    {
+        tova::test::ScopedMouseOver mouse (editor, {20, 12});
+        EXPECT_EQ (drawOutline().getPixelAt (0, 12), juce::Colour (0xffa5a5a5)) << "highlighted under the mouse";
+    }
+
+    EXPECT_EQ (drawOutline().getPixelAt (0, 12), juce::Colour (0xff666666));
+    window.removeAllChildren();
+}
+
 /** True when the value lies between the two bounds, in either order, widened by the tolerance. */
 bool isBetween (int value, double bound1, double bound2, double tolerance = 3.0)
 {
