@@ -10,12 +10,17 @@ namespace tova::test
     is then handed to the component's window as the main mouse source's event, so that the
     enter and exit calls arrive at once and do not wait for the window system's events. When
     it ends, the mouse leaves the window and the pointer goes back where it was.
+
+    Test programs run side by side on one display share its pointer, so the pointer is held
+    under a lock for that display while it is moved.
 */
 class ScopedMouseOver
 {
 public:
     ScopedMouseOver (juce::Component& component, juce::Point<int> localPosition)
-        : peer (component.getPeer())
+        : pointerLock (makePointerLockName())
+        , pointerHeld (pointerLock)
+        , peer (component.getPeer())
         , pointerBefore (juce::Desktop::getMousePosition())
     {
         moveTo (component, localPosition);
@@ -40,6 +45,12 @@ public:
     }
 
 private:
+    static juce::String makePointerLockName()
+    {
+        const auto display = juce::SystemStats::getEnvironmentVariable ("DISPLAY", {});
+        return "tova-test-pointer-" + display.retainCharacters ("0123456789");
+    }
+
     void send (juce::Point<float> screenPosition)
     {
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer->globalToLocal (screenPosition),
@@ -47,6 +58,8 @@ private:
                                 juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
     }
 
+    juce::InterProcessLock pointerLock;
+    const juce::InterProcessLock::ScopedLockType pointerHeld;
     juce::ComponentPeer* const peer;
     const juce::Point<int> pointerBefore;
 
