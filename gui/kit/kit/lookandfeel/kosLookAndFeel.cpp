@@ -913,12 +913,12 @@ void kosLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int widt
             textArea = inner.withLeft (juce::jmin (inner.getRight(), originX));
     }
 
-    juce::String text;
-
+    // Without a converter the style's text stands as it was set (or last drawn): a fixed
+    // caption, not the value.
     if (valueToText != nullptr)
-        text = valueToText->valueToText (slider.getValue()) + slider.getTextValueSuffix();
+        linearSliderStyle.text = valueToText->valueToText (slider.getValue()) + slider.getTextValueSuffix();
 
-    linearSliderStyle.text = text;
+    const auto text = linearSliderStyle.text;
 
     if (text.isNotEmpty())
         drawBarSliderText (g, text, textArea, slider.findColour (juce::Slider::textBoxTextColourId));

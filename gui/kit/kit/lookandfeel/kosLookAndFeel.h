@@ -36,7 +36,9 @@ public:
     /** How the bar form of a linear slider is drawn. */
     struct LinearSliderStyle
     {
-        juce::String text;       ///< the last value text drawn
+        /** The text a bar slider shows when not empty: with a value-to-text converter, the
+            last value text drawn (each paint replaces it); without one, as the caller set it. */
+        juce::String text;
         bool fromOrigin = false; ///< the bar starts at the origin instead of the left end
         float origin = 0.0f;     ///< where the bar starts, as a proportion 0 to 1 of the track
         bool drawBar = true;

@@ -99,6 +99,44 @@ TEST_F (DropShadowInParent, PaintsASoftShadowAroundTheOwnersOutline)
     EXPECT_EQ (image.getPixelAt (0, margin + 30).getAlpha(), 0);
 }
 
+// The owner's outline lies at 40 to 160 across and 40 to 100 down in the window. A shadow
+// blurred by 4 pixels, offset by nothing, is as deep on each side as on the opposite one, fades
+// out over the five pixels beyond the outline and is black at alpha 0x90 under the owner.
+TEST_F (DropShadowInParent, TheShadowIsBlurredByFourPixelsWithoutOffset)
+{
+    DropShadowFX shadow (description);
+    shadow.setOwner (&owner);
+    auto* shadowWindow = shadow.getShadowWindow();
+    ASSERT_NE (shadowWindow, nullptr);
+    const auto image = tova::test::render (*shadowWindow, juce::Colours::transparentBlack);
+
+    EXPECT_EQ (image.getPixelAt (100, 70), juce::Colour (0x90000000)) << "under the owner";
+
+    // Pixel d beyond each edge (d = 1 touches it from outside, d = 0 from inside).
+    const auto left = [&] (int d)
+    { return (int) image.getPixelAt (40 - d, 70).getAlpha(); };
+    const auto right = [&] (int d)
+    { return (int) image.getPixelAt (159 + d, 70).getAlpha(); };
+    const auto top = [&] (int d)
+    { return (int) image.getPixelAt (100, 40 - d).getAlpha(); };
+    const auto bottom = [&] (int d)
+    { return (int) image.getPixelAt (100, 99 + d).getAlpha(); };
+
+    for (auto d = -4; d <= 8; ++d)
+    {
+        EXPECT_NEAR (left (d), right (d), 1) << "no horizontal offset, " << d << " pixels out";
+        EXPECT_NEAR (top (d), bottom (d), 1) << "no vertical offset, " << d << " pixels out";
+        EXPECT_NEAR (left (d), top (d), 1) << "blurred alike both ways, " << d << " pixels out";
+    }
+
+    for (auto d = -4; d < 5; ++d)
+        EXPECT_GT (left (d), left (d + 1)) << "fading outwards at " << d << " pixels out";
+
+    EXPECT_GT (left (5), 0) << "the blur reaches five pixels out";
+    EXPECT_EQ (left (6), 0) << "and no further";
+    EXPECT_EQ (top (6), 0);
+}
+
 TEST_F (DropShadowInParent, ReparentingMovesTheWindowAndTheListeningToTheNewParent)
 {
     DropShadowFX shadow (description);

@@ -1,3 +1,4 @@
+#include "MouseOver.h"
 #include "support/Pixels.h"
 #include "support/WidgetFixtures.h"
 
@@ -10,11 +11,18 @@ namespace
 using kostrel::HoverAndDisableStateEffectSetter;
 using kostrel::installHoverAndDisableStateEffect;
 
-/** Fills itself in opaque red. */
+/** Fills itself in one opaque colour. */
 struct RedBox : juce::Component
 {
-    explicit RedBox (bool opaque) { setOpaque (opaque); }
-    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::red); }
+    explicit RedBox (bool opaque, juce::Colour colourToFill = juce::Colours::red)
+        : colour (colourToFill)
+    {
+        setOpaque (opaque);
+    }
+
+    void paint (juce::Graphics& g) override { g.fillAll (colour); }
+
+    const juce::Colour colour;
 };
 
 /** The alpha the component shows at its centre when drawn on transparent black. */
@@ -132,5 +140,134 @@ TEST (HoverEffectInstall, ASetterOutlivingItsComponentDoesNothing)
     ASSERT_NE (setter, nullptr);
     setter->update();
     setter = nullptr;
+}
+
+//==============================================================================
+enum class Mouse
+{
+    away,
+    besideTheBox,
+    overTheBox,
+    overAChild
+};
+
+struct LookCase
+{
+    const char* name;
+    Mouse mouse;
+    bool disabled;
+    float opacity;
+};
+
+void PrintTo (const LookCase& c, std::ostream* os) { *os << c.name; }
+
+/** A red box with a blue child in a window on the desktop, dimmed to 0.6 while hovered or
+    disabled. */
+class HoverLook : public ::testing::TestWithParam<LookCase>
+{
+protected:
+    void SetUp() override
+    {
+        box.setBounds (10, 10, 60, 40);
+        child.setBounds (40, 10, 10, 10);
+        box.addAndMakeVisible (child);
+        window.addAndMakeVisible (box);
+        installHoverAndDisableStateEffect (box, 0.6f);
+    }
+
+    void TearDown() override
+    {
+        box.removeAllChildren();
+        window.removeAllChildren();
+    }
+
+    juce::Image renderBox() { return tova::test::render (box, juce::Colours::transparentBlack); }
+
+    std::unique_ptr<tova::test::ScopedMouseOver> placeMouse (Mouse mouse)
+    {
+        switch (mouse)
+        {
+            case Mouse::besideTheBox:
+                return std::make_unique<tova::test::ScopedMouseOver> (window, juce::Point<int> (100, 40));
+            case Mouse::overTheBox:
+                return std::make_unique<tova::test::ScopedMouseOver> (box, juce::Point<int> (10, 20));
+            case Mouse::overAChild:
+                return std::make_unique<tova::test::ScopedMouseOver> (child, juce::Point<int> (5, 5));
+            case Mouse::away:
+                break;
+        }
+
+        return {};
+    }
+
+    tova::test::DesktopWindow window{{10, 10, 120, 80}};
+    RedBox box{false};
+    RedBox child{false, juce::Colours::blue};
+};
+
+TEST_P (HoverLook, DrawsAtTheFactorsOpacityWhileHoveredOrDisabledAndAsBeforeOnceLeft)
+{
+    const auto& param = GetParam();
+    const auto normal = renderBox();
+    ASSERT_EQ (normal.getPixelAt (5, 5), juce::Colours::red);
+    ASSERT_EQ (normal.getPixelAt (45, 15), juce::Colours::blue);
+
+    {
+        const auto mouse = placeMouse (param.mouse);
+        box.setEnabled (!param.disabled);
+
+        const auto look = renderBox();
+
+        for (auto y = 0; y < box.getHeight(); ++y)
+        {
+            for (auto x = 0; x < box.getWidth(); ++x)
+            {
+                const auto before = normal.getPixelAt (x, y);
+                const auto expected = before.withAlpha (param.opacity * before.getFloatAlpha());
+                ASSERT_TRUE (tova::test::isClose (look.getPixelAt (x, y), expected))
+                    << "at " << x << ", " << y << ": " << tova::test::describe (look.getPixelAt (x, y));
+            }
+        }
+    }
+
+    box.setEnabled (true);
+    const auto after = renderBox();
+
+    for (auto y = 0; y < box.getHeight(); ++y)
+        for (auto x = 0; x < box.getWidth(); ++x)
+            ASSERT_EQ (after.getPixelAt (x, y), normal.getPixelAt (x, y)) << "once left, at " << x << ", " << y;
+}
+
+INSTANTIATE_TEST_SUITE_P (States, HoverLook,
+                          ::testing::Values (LookCase{"normal", Mouse::away, false, 1.0f},
+                                             LookCase{"mouseBesideIt", Mouse::besideTheBox, false, 1.0f},
+                                             LookCase{"hovered", Mouse::overTheBox, false, 0.6f},
+                                             LookCase{"childHovered", Mouse::overAChild, false, 0.6f},
+                                             LookCase{"disabled", Mouse::away, true, 0.6f},
+                                             LookCase{"disabledAndHovered", Mouse::overTheBox, true, 0.6f}),
+                          [] (const auto& paramInfo)
+                          { return std::string (paramInfo.param.name); });
+
+// Moving from a child to its parent leaves the child but not the component: it stays dimmed.
+TEST_F (HoverLook, StaysDimmedWhileTheMouseMovesFromAChildToTheComponent)
+{
+    tova::test::ScopedMouseOver mouse (child, {5, 5});
+    mouse.moveTo (box, {10, 20});
+    EXPECT_NEAR (renderBox().getPixelAt (5, 5).getAlpha(), 0.6 * 255, 2.0);
+
+    mouse.moveTo (window, {100, 40});
+    EXPECT_EQ (renderBox().getPixelAt (5, 5).getAlpha(), 255);
+}
+
+// Painted inside its parent, a component that is itself half transparent dims to half the factor.
+TEST_F (HoverLook, AComponentsOwnAlphaMultipliesTheFactor)
+{
+    box.setAlpha (0.5f);
+    box.setEnabled (false);
+
+    const auto image = tova::test::render (window);
+    const auto pixel = image.getPixelAt (15, 15); // the box's (5, 5)
+    const auto expected = juce::Colours::white.overlaidWith (juce::Colours::red.withAlpha (0.5f * 0.6f));
+    EXPECT_TRUE (tova::test::isClose (pixel, expected)) << tova::test::describe (pixel);
 }
 } // namespace

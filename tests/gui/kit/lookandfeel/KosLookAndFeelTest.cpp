@@ -1,3 +1,4 @@
+#include "MouseOver.h"
 #include "support/MessageLoop.h"
 #include "support/Pixels.h"
 #include "support/WidgetFixtures.h"
@@ -70,6 +71,236 @@ TEST (KosPanel, BackgroundFillsTheRoundedPanel)
     EXPECT_EQ (image.getPixelAt (30, 20), juce::Colour (0xff333333));
     EXPECT_EQ (image.getPixelAt (0, 0).getAlpha(), 0) << "rounded corner";
 }
+
+//==============================================================================
+struct FrameCase
+{
+    const char* name;
+    bool highlighted, pressed, framedButton;
+    juce::uint32 colour;
+};
+
+void PrintTo (const FrameCase& c, std::ostream* os) { *os << c.name; }
+
+class KosFrame : public ::testing::TestWithParam<FrameCase>
+{
+};
+
+TEST_P (KosFrame, IsAOnePixelRoundedOutlineInThePressedHighlightedOrNormalColour)
+{
+    const auto& param = GetParam();
+    kosLookAndFeel lookAndFeel;
+    juce::TextButton button;
+    button.setSize (40, 24);
+
+    const auto image = tova::test::draw (40, 24, [&] (juce::Graphics& g)
+                                         {
+                                             if (param.framedButton)
+                                                 lookAndFeel.drawFramedButtonBackground (g, button, juce::Colours::red, param.highlighted, param.pressed);
+                                             else
+                                                 lookAndFeel.drawFrame (g, button, param.highlighted, param.pressed); });
+    const juce::Colour colour (param.colour);
+
+    EXPECT_EQ (kosLookAndFeel::getFrameColour (param.pressed, param.highlighted), colour);
+
+    for (const auto& onFrame : {juce::Point<int> (0, 12), juce::Point<int> (39, 12), juce::Point<int> (20, 0), juce::Point<int> (20, 23)})
+        EXPECT_TRUE (isClose (image.getPixelAt (onFrame.x, onFrame.y), colour, 1))
+            << "on the frame at " << onFrame.toString() << ": " << tova::test::describe (image.getPixelAt (onFrame.x, onFrame.y));
+
+    EXPECT_EQ (image.getPixelAt (0, 0), juce::Colours::white) << "rounded corner";
+    EXPECT_EQ (image.getPixelAt (39, 23), juce::Colours::white) << "rounded corner";
+    EXPECT_EQ (image.getPixelAt (20, 12), juce::Colours::white) << "nothing inside, not even the button's colour";
+    EXPECT_EQ (image.getPixelAt (20, 22), juce::Colours::white) << "one pixel wide";
+}
+
+INSTANTIATE_TEST_SUITE_P (States, KosFrame,
+                          ::testing::Values (FrameCase{"normal", false, false, false, 0xff666666},
+                                             FrameCase{"highlighted", true, false, false, 0xffa5a5a5},
+                                             FrameCase{"pressed", false, true, false, 0xfff1f1f1},
+                                             FrameCase{"pressedAndHighlighted", true, true, false, 0xfff1f1f1},
+                                             FrameCase{"framedButton", false, false, true, 0xff666666},
+                                             FrameCase{"framedButtonHighlighted", true, false, true, 0xffa5a5a5},
+                                             FrameCase{"framedButtonPressed", false, true, true, 0xfff1f1f1}),
+                          [] (const auto& paramInfo)
+                          { return std::string (paramInfo.param.name); });
+
+TEST (KosTextEditorOutline, IsTheFrameHighlightedUnderTheMouseWithABevelInside)
+{
+    kosLookAndFeel lookAndFeel;
+    DesktopWindow window ({10, 10, 100, 60});
+    juce::TextEditor editor;
+    editor.setBounds (10, 10, 40, 24);
+    window.addAndMakeVisible (editor);
+
+    const auto drawOutline = [&]
+    {
+        return tova::test::draw (40, 24, [&] (juce::Graphics& g)
+                                 { lookAndFeel.drawTextEditorOutline (g, 40, 24, editor); });
+    };
+
+    const auto normal = drawOutline();
+    EXPECT_EQ (normal.getPixelAt (0, 12), juce::Colour (0xff666666));
+    EXPECT_LT (tova::test::brightnessAt (normal, 20, 2), 0.8f) << "the bevel's top shade inside the frame";
+    EXPECT_EQ (normal.getPixelAt (20, 12), juce::Colours::white);
+
+    {
+        tova::test::ScopedMouseOver mouse (editor, {20, 12});
+        EXPECT_EQ (drawOutline().getPixelAt (0, 12), juce::Colour (0xffa5a5a5)) << "highlighted under the mouse";
+    }
+
+    EXPECT_EQ (drawOutline().getPixelAt (0, 12), juce::Colour (0xff666666));
+    window.removeAllChildren();
+}
+
+/** True when the value lies between the two bounds, in either order, widened by the tolerance. */
+bool isBetween (int value, double bound1, double bound2, double tolerance = 3.0)
+{
+    return value >= std::min (bound1, bound2) - tolerance && value <= std::max (bound1, bound2) + tolerance;
+}
+
+struct BevelCase
+{
+    const char* name;
+    int x, y;
+};
+
+void PrintTo (const BevelCase& c, std::ostream* os) { *os << c.name; }
+
+class KosBevel : public ::testing::TestWithParam<BevelCase>
+{
+};
+
+// A gradient is sampled somewhere across a pixel (JUCE reads a coarse table at the pixel's
+// corner), so each pixel's alpha is expected between the gradient's values at its two edges.
+TEST_P (KosBevel, ShadesTheTopFivePixelsAndThreePixelsOnEachSide)
+{
+    const juce::Point<int> origin (GetParam().x, GetParam().y);
+    kosLookAndFeel lookAndFeel;
+    const auto image = tova::test::draw (
+        50, 40, [&] (juce::Graphics& g)
+        { lookAndFeel.drawBevel (g, juce::Rectangle<int> (origin.x, origin.y, 40, 30).toFloat(), 0.0f); },
+        juce::Colours::transparentBlack);
+
+    const auto left = (double) origin.x + 0.5, top = (double) origin.y + 0.5, right = left + 39.0;
+    const auto topAlpha = [top] (double y)
+    { return 0x99 * juce::jlimit (0.0, 1.0, 1.0 - (y - top) / 5.0); };
+    const auto rightAlpha = [right] (double x)
+    { return 0x33 * juce::jlimit (0.0, 1.0, (x - (right - 3.0)) / 3.0); };
+    const auto leftAlpha = [left] (double x)
+    { return 0x33 * juce::jlimit (0.0, 1.0, 1.0 - (x - left) / 3.0); };
+    const auto alphaAt = [&] (int x, int y)
+    { return (int) image.getPixelAt (origin.x + x, origin.y + y).getAlpha(); };
+
+    for (auto y = 1; y <= 4; ++y)
+    {
+        const auto atY = origin.y + y;
+        EXPECT_TRUE (isBetween (alphaAt (20, y), topAlpha (atY), topAlpha (atY + 1.0))) << "top, row " << y << ": " << alphaAt (20, y);
+    }
+
+    for (auto x = 1; x <= 2; ++x)
+    {
+        const auto atX = origin.x + x;
+        EXPECT_TRUE (isBetween (alphaAt (x, 15), leftAlpha (atX), leftAlpha (atX + 1.0))) << "left, column " << x << ": " << alphaAt (x, 15);
+    }
+
+    for (auto x = 37; x <= 38; ++x)
+    {
+        const auto atX = origin.x + x;
+        EXPECT_TRUE (isBetween (alphaAt (x, 15), rightAlpha (atX), rightAlpha (atX + 1.0))) << "right, column " << x << ": " << alphaAt (x, 15);
+    }
+
+    EXPECT_EQ (alphaAt (20, 7), 0) << "below the top shade";
+    EXPECT_EQ (alphaAt (5, 15), 0) << "beside the left shade";
+    EXPECT_EQ (alphaAt (34, 15), 0) << "beside the right shade";
+    EXPECT_EQ (alphaAt (20, 29), 0) << "no bottom shade";
+    EXPECT_TRUE (isClose (image.getPixelAt (origin.x + 20, origin.y + 1).withAlpha ((juce::uint8) 255), juce::Colour (0xff171817), 3))
+        << tova::test::describe (image.getPixelAt (origin.x + 20, origin.y + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P (Origins, KosBevel, ::testing::Values (BevelCase{"atTheOrigin", 0, 0}, BevelCase{"moved", 3, 2}),
+                          [] (const auto& paramInfo)
+                          { return std::string (paramInfo.param.name); });
+
+//==============================================================================
+struct ImageButtonCase
+{
+    const char* name;
+    bool toggled, highlighted, enabled;
+    int edges;
+    juce::uint32 imageColour;         // 0: no image
+    juce::Rectangle<int> imageBounds; // where the image goes, or where it would go
+};
+
+void PrintTo (const ImageButtonCase& c, std::ostream* os) { *os << c.name; }
+
+class KosImageButtonBackground : public ::testing::TestWithParam<ImageButtonCase>
+{
+};
+
+// Two images tell which one was drawn: 10 by 10 for most buttons, 6 by 6 for one joined on its
+// left. Each is drawn as a mask, centred in the button below its top row, in the outline colour.
+TEST_P (KosImageButtonBackground, DrawsTheShapeAndTheImageForItsEdgesInTheOutlineColour)
+{
+    const auto& param = GetParam();
+    kosLookAndFeel lookAndFeel;
+    lookAndFeel.setImageButtonImages (tova::test::makeCanvas (6, 6, juce::Colours::black),
+                                      tova::test::makeCanvas (10, 10, juce::Colours::black));
+
+    kostrel::DrawHelpers::ScopedConfiguration scope (lookAndFeel.getDrawHelpers());
+    auto& configuration = scope.getConfiguration();
+    configuration.enabled.fill = juce::Colour (0xff202020);
+    configuration.enabled.outline = juce::Colour (0xffff0000);
+    configuration.enabled.outlineHighlighted = juce::Colour (0xff00ff00);
+    configuration.enabled.outlineToggled = juce::Colour (0xff0000ff);
+    configuration.disabled.fill = juce::Colour (0xff404040);
+    configuration.disabled.outline = juce::Colour (0xffffff00);
+    configuration.disabled.outlineHighlighted = juce::Colour (0xff00ffff);
+    configuration.disabled.outlineToggled = juce::Colour (0xffff00ff);
+
+    juce::Component parent;
+    juce::DrawableButton button ("image", juce::DrawableButton::ImageFitted);
+    parent.addAndMakeVisible (button);
+    parent.setEnabled (param.enabled);
+    button.setSize (40, 25);
+    button.setToggleState (param.toggled, juce::dontSendNotification);
+    button.setConnectedEdges (param.edges);
+
+    const auto image = tova::test::draw (40, 25, [&] (juce::Graphics& g)
+                                         { lookAndFeel.drawImageButtonBackground (g, button, param.highlighted); });
+    const auto shapeOnly = tova::test::draw (40, 25, [&] (juce::Graphics& g)
+                                             { lookAndFeel.getDrawHelpers().drawShape (g, {0.0f, 0.0f, 40.0f, 25.0f}, param.toggled, param.highlighted, param.enabled, param.edges); });
+    const auto fill = param.enabled ? configuration.enabled.fill : configuration.disabled.fill;
+    const auto joinedLeft = (param.edges & juce::Button::ConnectedOnLeft) != 0;
+
+    EXPECT_EQ (image.getPixelAt (8, 18), fill) << "the shape's fill";
+    EXPECT_EQ (image.getPixelAt (0, 0) == juce::Colours::white, !joinedLeft) << "top-left corner rounded unless joined on the left";
+
+    for (auto y = 0; y < 25; ++y)
+    {
+        for (auto x = 0; x < 40; ++x)
+        {
+            const auto inImage = param.imageColour != 0 && param.imageBounds.contains (x, y);
+            const auto expected = inImage ? juce::Colour (param.imageColour) : shapeOnly.getPixelAt (x, y);
+            ASSERT_EQ (image.getPixelAt (x, y), expected) << "at " << x << ", " << y;
+        }
+    }
+
+    parent.removeAllChildren();
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    States, KosImageButtonBackground,
+    ::testing::Values (ImageButtonCase{"normal", false, false, true, 0, 0xffff0000, {15, 8, 10, 10}},
+                       ImageButtonCase{"highlighted", false, true, true, 0, 0xff00ff00, {15, 8, 10, 10}},
+                       ImageButtonCase{"toggled", true, false, true, 0, 0xff0000ff, {15, 8, 10, 10}},
+                       ImageButtonCase{"toggledAndHighlighted", true, true, true, 0, 0xff0000ff, {15, 8, 10, 10}},
+                       ImageButtonCase{"disabled", false, false, false, 0, 0xffffff00, {15, 8, 10, 10}},
+                       ImageButtonCase{"disabledHighlighted", false, true, false, 0, 0xff00ffff, {15, 8, 10, 10}},
+                       ImageButtonCase{"joinedLeft", false, false, true, juce::Button::ConnectedOnLeft, 0xffff0000, {17, 10, 6, 6}},
+                       ImageButtonCase{"joinedRight", false, false, true, juce::Button::ConnectedOnRight, 0xffff0000, {15, 8, 10, 10}},
+                       ImageButtonCase{"joinedOnBothSides", false, false, true, juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight, 0, {15, 8, 10, 10}}),
+    [] (const auto& paramInfo)
+    { return std::string (paramInfo.param.name); });
 
 //==============================================================================
 struct SliderLayoutCase
@@ -225,6 +456,85 @@ TEST (KosBarSlider, WritesTheValueTextAndOverTheBarInTheContrastingColour)
     EXPECT_EQ (lookAndFeel.getLinearSliderStyle().text, "100 %");
 }
 
+struct BarTextCase
+{
+    const char* name;
+    bool withConverter;
+    const char* styleText;
+    const char* shownText; // also what the style holds afterwards
+};
+
+void PrintTo (const BarTextCase& c, std::ostream* os) { *os << c.name; }
+
+class KosBarSliderText : public ::testing::TestWithParam<BarTextCase>
+{
+};
+
+TEST_P (KosBarSliderText, ShowsTheConvertersTextElseTheStylesOwn)
+{
+    const auto& param = GetParam();
+    kosLookAndFeel lookAndFeel;
+    auto style = lookAndFeel.getLinearSliderStyle();
+    style.text = param.styleText;
+    lookAndFeel.setLinearSliderStyle (style);
+
+    if (param.withConverter)
+        lookAndFeel.setValueToTextConverter (new Percent());
+
+    juce::Slider slider (juce::Slider::LinearBar, juce::Slider::NoTextBox);
+    slider.setRange (0.0, 100.0);
+    slider.setValue (50.0, juce::dontSendNotification);
+    slider.setSize (200, 30);
+    slider.setColour (juce::Slider::trackColourId, juce::Colours::white);
+    slider.setColour (juce::Slider::textBoxTextColourId, juce::Colours::red);
+
+    const auto drawAt = [&] (float position)
+    {
+        return tova::test::draw (200, 30, [&] (juce::Graphics& g)
+                                 { lookAndFeel.drawLinearSlider (g, 0, 0, 200, 30, position, 0.0f, 200.0f, juce::Slider::LinearBar, slider); });
+    };
+
+    const juce::Rectangle<int> textArea (60, 5, 80, 20);
+    const auto shown = juce::String (param.shownText).isNotEmpty();
+    const auto offTheBar = drawAt (1.0f);
+    const auto overTheBar = drawAt (199.0f);
+
+    EXPECT_EQ (countColour (offTheBar, textArea, juce::Colours::red) > 5, shown) << "in the text colour beside the bar";
+    EXPECT_EQ (countColour (overTheBar, textArea, juce::Colours::black) > 5, shown) << "black over the white bar";
+    EXPECT_EQ (countColour (overTheBar, textArea, juce::Colours::red), 0);
+    EXPECT_EQ (lookAndFeel.getLinearSliderStyle().text, param.shownText);
+
+    if (!shown)
+        return;
+
+    // The text itself: drawn alone, centred in the area inside the outline, on the slider's fill
+    // or on the bar, it covers the same pixels.
+    const auto expectSameText = [&] (const juce::Image& image, juce::Colour colour, juce::Colour background)
+    {
+        const auto expected = tova::test::draw (
+            200, 30, [&] (juce::Graphics& g)
+            {
+                g.setColour (colour);
+                g.drawFittedText (param.shownText, 1, 1, 198, 28, juce::Justification::centred, 1); },
+            background);
+
+        for (auto y = textArea.getY(); y < textArea.getBottom(); ++y)
+            for (auto x = textArea.getX(); x < textArea.getRight(); ++x)
+                ASSERT_EQ (isClose (image.getPixelAt (x, y), colour, 40), isClose (expected.getPixelAt (x, y), colour, 40))
+                    << "at " << x << ", " << y;
+    };
+
+    expectSameText (offTheBar, juce::Colours::red, lookAndFeel.getDrawHelpers().getState (true).fill);
+    expectSameText (overTheBar, juce::Colours::black, juce::Colours::white);
+}
+
+INSTANTIATE_TEST_SUITE_P (Texts, KosBarSliderText,
+                          ::testing::Values (BarTextCase{"captionWithoutConverter", false, "Gain", "Gain"},
+                                             BarTextCase{"nothingWithoutConverterOrCaption", false, "", ""},
+                                             BarTextCase{"converterReplacesCaption", true, "Gain", "50 %"}),
+                          [] (const auto& paramInfo)
+                          { return std::string (paramInfo.param.name); });
+
 TEST (KosRotarySlider, WritesTheUnitPropertyAtTheBottomAndNothingWithoutIt)
 {
     kosLookAndFeel lookAndFeel;
@@ -245,6 +555,132 @@ TEST (KosRotarySlider, WritesTheUnitPropertyAtTheBottomAndNothingWithoutIt)
     EXPECT_GT (countColour (withUnit, {15, 40, 30, 20}, juce::Colours::red), 3);
     EXPECT_EQ (countColour (withUnit, {0, 0, 60, 30}, juce::Colours::red), 0) << "at the bottom";
 }
+
+//==============================================================================
+struct KnobCase
+{
+    const char* name;
+    bool enabled, mouseOver;
+    juce::uint32 pointer;
+};
+
+void PrintTo (const KnobCase& c, std::ostream* os) { *os << c.name; }
+
+/** A knob 201 pixels square on the desktop: radius 100 about (100.5, 100.5), swept from nine
+    o'clock (-pi/2) clockwise to six o'clock (pi), at a third of the way: pointing up. */
+class KosRotarySliderLook : public ::testing::TestWithParam<KnobCase>
+{
+protected:
+    static constexpr float startAngle = -juce::MathConstants<float>::halfPi;
+    static constexpr float endAngle = juce::MathConstants<float>::pi;
+    static constexpr double radius = 100.0, centre = 100.5;
+
+    void SetUp() override
+    {
+        slider.setColour (juce::Slider::backgroundColourId, track);
+        slider.setColour (juce::Slider::trackColourId, value);
+        slider.setColour (juce::Slider::thumbColourId, thumb);
+        slider.setBounds (0, 0, 201, 201);
+        window.addAndMakeVisible (slider);
+
+        auto& configuration = scope.getConfiguration();
+        configuration.enabled.outlineHighlighted = juce::Colour (0xffffff00);
+        configuration.enabled.outlineToggled = juce::Colour (0xff00ffff);
+        configuration.disabled.outlineHighlighted = juce::Colour (0xffff00ff);
+        configuration.disabled.outlineToggled = juce::Colour (0xff000000);
+    }
+
+    void TearDown() override { window.removeAllChildren(); }
+
+    juce::Image drawKnob()
+    {
+        return tova::test::draw (201, 201, [this] (juce::Graphics& g)
+                                 { lookAndFeel.drawRotarySlider (g, 0, 0, 201, 201, 1.0f / 3.0f, startAngle, endAngle, slider); });
+    }
+
+    /** The alpha of both shadings' black at a point, as fractions of the enabled top shade's. */
+    static double shadeAt (double x, double y)
+    {
+        const auto inner = std::hypot (x - centre, y - centre) / radius;
+        const auto outer = std::hypot (x - centre, y - (centre + 2.0)) / (radius + 1.0);
+        const auto innerShade = juce::jlimit (0.0, 1.0, (0.757 - inner) / (0.757 - 0.7));
+        const auto outerShade = juce::jlimit (0.0, 1.0, (outer - 0.886) / (1.0 - 0.886));
+        return 1.0 - (1.0 - innerShade * 0x66 / 255.0) * (1.0 - outerShade * 0x66 / 255.0);
+    }
+
+    const juce::Colour track{0xff40c040}, value{0xff4060e0}, thumb{0xffe06040};
+    kosLookAndFeel lookAndFeel;
+    kostrel::DrawHelpers::ScopedConfiguration scope{lookAndFeel.getDrawHelpers()};
+    tova::test::DesktopWindow window{{10, 10, 221, 221}};
+    juce::Slider slider{juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox};
+};
+
+TEST_P (KosRotarySliderLook, FillsTheRingBySegmentShadesItAndOutlinesThePointer)
+{
+    const auto& param = GetParam();
+    ASSERT_EQ (lookAndFeel.getDrawHelpers().getState (true).topShade, juce::Colour (0x66000000));
+    slider.setEnabled (param.enabled);
+
+    std::unique_ptr<tova::test::ScopedMouseOver> mouse;
+
+    if (param.mouseOver)
+        mouse = std::make_unique<tova::test::ScopedMouseOver> (slider, juce::Point<int> (100, 60));
+
+    const auto image = drawKnob();
+    const juce::Colour pointer (param.pointer);
+
+    // The pointer: from the ring's inner edge at the start angle out to the rim, along the rim,
+    // and back in at the value's angle (straight up).
+    EXPECT_EQ (image.getPixelAt (10, 100), pointer) << "along the start";
+    EXPECT_EQ (image.getPixelAt (100, 10), pointer) << "up to the value";
+    EXPECT_EQ (image.getPixelAt (100, 40), juce::Colours::white) << "the pointer ends at the ring's inner edge";
+
+    EXPECT_EQ (image.getPixelAt (102, 20), thumb) << "the thumb just after the value's angle";
+    EXPECT_EQ (image.getPixelAt (43, 157), juce::Colours::white) << "outside the sweep";
+    EXPECT_EQ (image.getPixelAt (100, 100), juce::Colours::white) << "the centre";
+    EXPECT_EQ (image.getPixelAt (167, 100), juce::Colours::white) << "inside the ring's inner edge";
+    EXPECT_EQ (image.getPixelAt (195, 5), juce::Colours::white) << "beyond the rim";
+
+    // Every pixel well inside the ring: its segment's colour, darkened by the two shadings. JUCE
+    // reads a radial gradient at a pixel's corner, from a table of three entries per pixel, so
+    // anything between the shade at the corner and at the centre counts, give or take a step.
+    for (auto y = 0; y < 201; ++y)
+    {
+        for (auto x = 0; x < 201; ++x)
+        {
+            const auto distance = std::hypot (x + 0.5 - centre, y + 0.5 - centre);
+            const auto angle = std::atan2 (x + 0.5 - centre, centre - (y + 0.5));
+
+            if (distance < 71.5 || distance > 98.0)
+                continue;
+
+            juce::Colour colour;
+
+            if (angle > (double) startAngle + 0.06 && angle < -0.04)
+                colour = value;
+            else if (angle > 0.09 && angle < (double) endAngle - 0.06)
+                colour = track;
+            else
+                continue;
+
+            const auto shade1 = shadeAt (x, y), shade2 = shadeAt (x + 0.5, y + 0.5);
+            const auto actual = image.getPixelAt (x, y);
+
+            for (const auto& [got, full] : {std::pair (actual.getRed(), colour.getRed()), std::pair (actual.getGreen(), colour.getGreen()),
+                                            std::pair (actual.getBlue(), colour.getBlue())})
+                ASSERT_TRUE (isBetween (got, full * (1.0 - shade1), full * (1.0 - shade2), 5.0))
+                    << "at " << x << ", " << y << ": " << tova::test::describe (actual);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (States, KosRotarySliderLook,
+                          ::testing::Values (KnobCase{"normal", true, false, 0xffffff00},
+                                             KnobCase{"mouseOver", true, true, 0xff00ffff},
+                                             KnobCase{"disabled", false, false, 0xffff00ff},
+                                             KnobCase{"disabledMouseOver", false, true, 0xffff00ff}),
+                          [] (const auto& paramInfo)
+                          { return std::string (paramInfo.param.name); });
 
 TEST (KosTextBoxes, SliderAndComboBoxTextBoxesAreSetUpForTheirOwners)
 {

@@ -1,4 +1,6 @@
+#include "MouseOver.h"
 #include "support/Pixels.h"
+#include "support/WidgetFixtures.h"
 
 #include "kit/lookandfeel/ToggleButtonPainters.h"
 #include "kit/models/PropertyKeys.h"
@@ -251,4 +253,80 @@ TEST (TextToggleButton, ReadsNumbersGivenAsTextAndIgnoresWhatIsNoNumber)
         EXPECT_EQ (image.getPixelAt (0, 0), square.getPixelAt (0, 0)) << garbage.toString();
     }
 }
+
+//==============================================================================
+struct OutlineCase
+{
+    const char* name;
+    bool pushButton, on, mouseOver;
+    std::vector<std::pair<int, juce::Colour>> colours; // set on the button
+    juce::Colour expected;
+};
+
+void PrintTo (const OutlineCase& c, std::ostream* os) { *os << c.name; }
+
+class ToggleOutline : public ::testing::TestWithParam<OutlineCase>
+{
+};
+
+// Outline colours as the button gets them: red for the outline, green while the mouse is over
+// it, blue while off, yellow while off with the mouse over it, magenta for any outline.
+TEST_P (ToggleOutline, ThePushButtonAloneTakesTheMouseOverOutlineForItsState)
+{
+    const auto& param = GetParam();
+    tova::test::DesktopWindow window ({10, 10, 100, 60});
+    ToggleButton button ("button", param.pushButton ? &kostrel::paintTextToggleButton : &kostrel::paintSwitchButton);
+    button.setBounds (10, 10, 60, 30);
+    button.setToggleState (param.on, juce::dontSendNotification);
+    button.setColour (ids::buttonBackgroundColourId, juce::Colour (0xff404040));
+
+    for (const auto& [id, colour] : param.colours)
+        button.setColour (id, colour);
+
+    window.addAndMakeVisible (button);
+    std::unique_ptr<tova::test::ScopedMouseOver> mouse;
+
+    if (param.mouseOver)
+        mouse = std::make_unique<tova::test::ScopedMouseOver> (button, juce::Point<int> (30, 15));
+
+    ASSERT_EQ (button.isMouseOver (false), param.mouseOver);
+    const auto image = tova::test::render (button);
+    EXPECT_EQ (image.getPixelAt (0, 15), param.expected) << "the outline's left edge";
+    EXPECT_EQ (image.getPixelAt (2, 15), juce::Colour (0xff404040)) << "inside it, the background";
+    mouse.reset();
+    window.removeAllChildren();
+}
+
+const juce::Colour yellow (0xffffff00), magenta (0xffff00ff), grey (0xff9c9c9c);
+const std::vector<std::pair<int, juce::Colour>> allOutlines{{ids::buttonOutlineColourId, red},
+                                                            {ids::buttonOutlineOverColourId, green},
+                                                            {ids::buttonOutlineOffColourId, blue},
+                                                            {ids::buttonOutlineOffOverColourId, yellow},
+                                                            {ids::outlineColourId, magenta}};
+
+INSTANTIATE_TEST_SUITE_P (
+    States, ToggleOutline,
+    ::testing::Values (OutlineCase{"on", true, true, false, allOutlines, red},
+                       OutlineCase{"onMouseOver", true, true, true, allOutlines, green},
+                       OutlineCase{"off", true, false, false, allOutlines, blue},
+                       OutlineCase{"offMouseOver", true, false, true, allOutlines, yellow},
+                       OutlineCase{"onMouseOverWithoutItsColour", true, true, true, {{ids::buttonOutlineColourId, red}}, red},
+                       OutlineCase{"offMouseOverWithoutItsColour",
+                                   true,
+                                   false,
+                                   true,
+                                   {{ids::buttonOutlineColourId, red}, {ids::buttonOutlineOffColourId, blue}},
+                                   blue},
+                       OutlineCase{"offMouseOverWithTheGeneralOutlineOnly", true, false, true, {{ids::outlineColourId, magenta}}, magenta},
+                       OutlineCase{"onMouseOverTakesNoOffColour",
+                                   true,
+                                   true,
+                                   true,
+                                   {{ids::buttonOutlineOffColourId, blue}, {ids::buttonOutlineOffOverColourId, yellow}},
+                                   grey},
+                       OutlineCase{"offMouseOverWithNoColours", true, false, true, {}, grey},
+                       OutlineCase{"switchMouseOver", false, true, true, allOutlines, red},
+                       OutlineCase{"switchOffMouseOver", false, false, true, allOutlines, blue}),
+    [] (const auto& paramInfo)
+    { return std::string (paramInfo.param.name); });
 } // namespace
