@@ -3,6 +3,10 @@
 
 #include "tova/editor/Header.h"
 
+#include "support/MessageLoop.h"
+
+#include <thread>
+
 namespace kostrel::TOVA::test
 {
 namespace
@@ -70,6 +74,25 @@ TEST_F (HeaderTest, AUserColourWinsOverTheHostsAndAHostColourOverTheFallback)
 
     processor.setUserTrackColour (0xff4d88ffu);
     EXPECT_EQ (header.getColourButton().getSwatchColour(), 0xff4d88ffu);
+}
+
+// Hosts name and colour tracks from threads of their own, often with no parameter changing
+// at the same time whose update could carry the news along.
+TEST_F (HeaderTest, AHostTrackChangeFromAnotherThreadReachesTheHeaderOnItsOwn)
+{
+    std::thread host ([this]
+                      {
+                          juce::AudioProcessor::TrackProperties properties;
+                          properties.name = "Strings";
+                          properties.colour = juce::Colour (0xff4dffa6u);
+                          processor.updateTrackProperties (properties); });
+    host.join();
+
+    EXPECT_EQ (shownName(), "<no name>") << "nothing reaches the header off the message thread";
+
+    EXPECT_TRUE (tova::test::runMessageLoopUntil ([this]
+                                                  { return shownName() == "Strings"; }));
+    EXPECT_EQ (header.getColourButton().getSwatchColour(), 0xff4dffa6u);
 }
 
 TEST_F (HeaderTest, ANameWithControlCharactersOrOfHugeLengthShowsOnOneShortLine)

@@ -184,6 +184,7 @@ INSTANTIATE_TEST_SUITE_P (
     Rows, SelectionButtons,
     ::testing::Values (ButtonRowCase{"above", {171, 176, 59, 48}, {169, 151, 25, 25}, {199, 151, 25, 25}, {230, 151, 25, 25}},
                        ButtonRowCase{"insideNearTheTop", {100, 24, 100, 48}, {100, 24, 25, 25}, {130, 24, 25, 25}, {175, 24, 25, 25}},
+                       ButtonRowCase{"aboveAtTheLeastDistanceFromTheTop", {100, 25, 100, 48}, {98, 0, 25, 25}, {128, 0, 25, 25}, {200, 0, 25, 25}},
                        ButtonRowCase{"atTheRightBorder", {380, 100, 81, 48}, {378, 75, 25, 25}, {408, 75, 25, 25}, {436, 75, 25, 25}}),
     [] (const ::testing::TestParamInfo<ButtonRowCase>& param)
     { return std::string (param.param.name); });
