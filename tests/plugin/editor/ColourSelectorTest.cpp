@@ -3,10 +3,14 @@
 #include "tova/editor/ColourPalette.h"
 #include "tova/editor/ColourSelector.h"
 
-namespace kostrel::TOVA::test
+#include "support/Pixels.h"
+
+namespace tova::test
 {
 namespace
 {
+using namespace kostrel::TOVA;
+
 class ColourSelectorFixture : public ControllerFixture
 {
 protected:
@@ -63,7 +67,7 @@ TEST_F (ColourSelectorFixture, WidePageFillsFourColumnsOfThreeByColumn)
     EXPECT_EQ (page.getSwatch (11).getRight(), 20 + 509);
     EXPECT_NEAR (page.getSwatch (3).getX() - first.getRight(), 10, 1) << "column gap";
     EXPECT_EQ (page.getCloseButton().getBounds(), juce::Rectangle<int> (519, 5, 25, 25));
-    savePng (paintOn (page, juce::Colour (0xff1b2028)), "colour-selector", "wide");
+    savePng (render (page, juce::Colour (0xff1b2028)), "colour-selector", "wide");
 }
 
 TEST_F (ColourSelectorFixture, TallPageFillsThreeColumnsOfFourByRowHangingFromTheTop)
@@ -116,15 +120,10 @@ TEST (ColourButton, FillsWithItsColourUnderAnInnerShadow)
     button.setSwatchColour (colourPalette[6]);
     button.setSize (60, 60);
 
-    juce::Image image (juce::Image::ARGB, 60, 60, true, juce::SoftwareImageType());
-    {
-        juce::Graphics g (image);
-        button.paintEntireComponent (g, true);
-    }
-
+    const auto image = render (button, juce::Colours::transparentBlack);
     EXPECT_EQ (image.getPixelAt (30, 30).getARGB(), colourPalette[6]) << "far from the shadow";
     const auto top = image.getPixelAt (30, 1);
     EXPECT_LT (top.getBrightness(), juce::Colour (colourPalette[6]).getBrightness()) << "shaded along the top";
 }
 } // namespace
-} // namespace kostrel::TOVA::test
+} // namespace tova::test

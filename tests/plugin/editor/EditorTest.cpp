@@ -4,15 +4,16 @@
 #include "tova/editor/Editor.h"
 
 #include "support/MessageLoop.h"
+#include "support/Pixels.h"
+#include "support/WidgetFixtures.h"
 
 #include <thread>
 
-namespace kostrel::TOVA::test
+namespace tova::test
 {
 namespace
 {
-using tova::test::runMessageLoopFor;
-using tova::test::runMessageLoopUntil;
+using namespace kostrel::TOVA;
 
 /** A state block whose stored editor size is width x height. */
 juce::MemoryBlock stateWithEditorSize (int width, int height)
@@ -95,14 +96,14 @@ TEST_F (EditorFixture, HelpClickedTwiceShowsTheHelpPageThenTheDisplay)
 TEST_F (EditorFixture, TheCornerStopsAtTheMinimumSize)
 {
     juce::Component& corner = editor->getResizer();
-    corner.mouseDown (mouseEventOn (corner, {10, 10}, {10, 10}));
-    corner.mouseDrag (mouseEventOn (corner, {-390, -390}, {10, 10}, true));
-    corner.mouseUp (mouseEventOn (corner, {-390, -390}, {10, 10}, true));
+    corner.mouseDown (makeMouseEventAt (corner, {10, 10}, {10, 10}));
+    corner.mouseDrag (makeMouseEventAt (corner, {-390, -390}, {10, 10}, true));
+    corner.mouseUp (makeMouseEventAt (corner, {-390, -390}, {10, 10}, true));
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 525, 500));
 
-    corner.mouseDown (mouseEventOn (corner, {10, 10}, {10, 10}));
-    corner.mouseDrag (mouseEventOn (corner, {285, 160}, {10, 10}, true));
-    corner.mouseUp (mouseEventOn (corner, {285, 160}, {10, 10}, true));
+    corner.mouseDown (makeMouseEventAt (corner, {10, 10}, {10, 10}));
+    corner.mouseDrag (makeMouseEventAt (corner, {285, 160}, {10, 10}, true));
+    corner.mouseUp (makeMouseEventAt (corner, {285, 160}, {10, 10}, true));
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 800, 650));
     EXPECT_EQ (processor->getEditorBounds(), juce::Rectangle<int> (0, 0, 800, 650));
 }
@@ -220,7 +221,7 @@ TEST (EditorLookAndFeelTest, TheKitLookAndFeelIsTheDefaultWhileAnEditorExists)
 {
     seedUserTutorialCache();
     const auto isKitDefault = []
-    { return dynamic_cast<RobotoTypefaceLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()) != nullptr; };
+    { return dynamic_cast<kostrel::RobotoTypefaceLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()) != nullptr; };
 
     EXPECT_FALSE (isKitDefault());
 
@@ -252,7 +253,7 @@ TEST (EditorFontTest, TheThinFontOfTheTutorialListResolvesToTheThinRobotoFace)
     videos.setContent (juce::var());
     ASSERT_GT (videos.getList().getNumLinks(), 0);
 
-    const juce::SharedResourcePointer<RobotoTypefaceLookAndFeel> lookAndFeel;
+    const juce::SharedResourcePointer<kostrel::RobotoTypefaceLookAndFeel> lookAndFeel;
     const auto thin = lookAndFeel->getTypefaceForFont (juce::Font ("Roboto", "thin", 19.0f));
     const auto regular = lookAndFeel->getTypefaceForFont (juce::Font ("Roboto", "Regular", 19.0f));
     ASSERT_NE (thin, nullptr);
@@ -282,11 +283,11 @@ TEST_F (EditorFixture, WritesEachPageAsAPicture)
     for (int page = 0; page < 4; ++page)
     {
         editor->getController().showView (page);
-        const auto image = snapshot (*editor);
+        const auto image = render (*editor);
         EXPECT_EQ (image.getPixelAt (5, 300), juce::Colour (0xff212226u)) << "window background";
         EXPECT_EQ (image.getPixelAt (30, 535), juce::Colour (0xff282a2eu)) << "content box";
         savePng (image, "editor-pages", names[page]);
     }
 }
 } // namespace
-} // namespace kostrel::TOVA::test
+} // namespace tova::test

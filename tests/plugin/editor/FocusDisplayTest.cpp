@@ -5,6 +5,7 @@
 
 #include "plugin/processor/ProcessorHarness.h"
 #include "support/MessageLoop.h"
+#include "support/Pixels.h"
 #include "support/Watchdog.h"
 
 #include <atomic>
@@ -12,13 +13,12 @@
 #include <mutex>
 #include <thread>
 
-namespace kostrel::TOVA::test
+namespace tova::test
 {
 namespace
 {
-using tova::test::runMessageLoopFor;
-using tova::test::runMessageLoopUntil;
-using tova::test::Watchdog;
+using namespace kostrel::TOVA;
+using kostrel::TOVA::test::prepare;
 
 const juce::Colour background (0xff212226);
 const juce::Colour grid (0xff2e3237);
@@ -80,13 +80,7 @@ protected:
 
     juce::Thread& rendererThread() { return *dynamic_cast<juce::Thread*> (display->getRenderer()); }
 
-    juce::Image paintDisplay()
-    {
-        juce::Image image (juce::Image::ARGB, display->getWidth(), display->getHeight(), true, juce::SoftwareImageType());
-        juce::Graphics g (image);
-        display->paintEntireComponent (g, true);
-        return image;
-    }
+    juce::Image paintDisplay() { return render (*display, juce::Colours::transparentBlack); }
 
     /** A pixel that no grid line crosses, inside the dot of the 1 kHz tone. */
     juce::Point<int> nearTheTone() const { return {display->xFromAzimuth (0.0f) + 3, display->yFromFrequency (Frequency (1000.0)) + 3}; }
@@ -244,11 +238,7 @@ TEST (FocusDisplayStress, ThreadsOfALiveEditor)
             signal = (step / 15) % 3 != 2;
             view->setSize (300 + (step % 7) * 40, 250 + (step % 5) * 30);
 
-            juce::Image image (juce::Image::ARGB, view->getWidth(), view->getHeight(), true, juce::SoftwareImageType());
-            {
-                juce::Graphics g (image);
-                view->paintEntireComponent (g, true);
-            }
+            render (*view, juce::Colours::transparentBlack);
 
             if (step % 4 == 0)
             {
@@ -299,7 +289,7 @@ TEST_F (FocusViewFixture, FramesTheDisplayWithItsLabelStrips)
     juce::Rectangle<int> selection (171, 176, 59, 48);
     controller.setSelection (selection);
     controller.endAllGestures();
-    savePng (paintOn (view, juce::Colour (0xff1b2028)), "focus-display", "view");
+    savePng (render (view, juce::Colour (0xff1b2028)), "focus-display", "view");
     EXPECT_EQ (controller.getDisplayBounds(), juce::Rectangle<int> (0, 0, 461, 372)) << "the selection follows the display";
 }
 
@@ -358,4 +348,4 @@ TEST_F (FocusViewFixture, NarrowViewGivesADisplayWithoutWidth)
     EXPECT_EQ (view.getTopAzimuthLabels().getLabel (1).getWidth(), 0);
 }
 } // namespace
-} // namespace kostrel::TOVA::test
+} // namespace tova::test

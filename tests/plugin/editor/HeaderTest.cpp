@@ -4,13 +4,16 @@
 #include "tova/editor/Header.h"
 
 #include "support/MessageLoop.h"
+#include "support/Pixels.h"
 
 #include <thread>
 
-namespace kostrel::TOVA::test
+namespace tova::test
 {
 namespace
 {
+using namespace kostrel::TOVA;
+
 class HeaderTest : public ControllerFixture
 {
 protected:
@@ -44,7 +47,7 @@ TEST_F (HeaderTest, LaysOutNameSwatchAndIconsAtTheirPlaces)
     EXPECT_GE (logo.getY(), 0);
     EXPECT_LE (logo.getBottom(), header.getHeight());
 
-    const auto image = snapshot (header);
+    const auto image = render (header);
     EXPECT_EQ (image.getPixelAt (2, 2), juce::Colour (0xff191b1fu));
     savePng (image, "editor-pages", "header");
 }
@@ -90,8 +93,8 @@ TEST_F (HeaderTest, AHostTrackChangeFromAnotherThreadReachesTheHeaderOnItsOwn)
 
     EXPECT_EQ (shownName(), "<no name>") << "nothing reaches the header off the message thread";
 
-    EXPECT_TRUE (tova::test::runMessageLoopUntil ([this]
-                                                  { return shownName() == "Strings"; }));
+    EXPECT_TRUE (runMessageLoopUntil ([this]
+                                      { return shownName() == "Strings"; }));
     EXPECT_EQ (header.getColourButton().getSwatchColour(), 0xff4dffa6u);
 }
 
@@ -129,4 +132,4 @@ TEST_F (HeaderTest, TheLitButtonFollowsThePage)
     EXPECT_EQ (lit(), "c--");
 }
 } // namespace
-} // namespace kostrel::TOVA::test
+} // namespace tova::test

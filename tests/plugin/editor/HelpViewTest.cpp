@@ -5,13 +5,13 @@
 #include "tova/editor/TutorialVideos.h"
 
 #include "support/MessageLoop.h"
+#include "support/WidgetFixtures.h"
 
-namespace kostrel::TOVA::test
+namespace tova::test
 {
 namespace
 {
-using tova::test::LocalHttpServer;
-using tova::test::runMessageLoopUntil;
+using namespace kostrel::TOVA;
 
 const std::vector<juce::String> builtInTitles{"TOVA Overview",
                                               "Using separate outputs with Ableton Live",
@@ -193,7 +193,7 @@ TEST (TutorialVideosContent, ClosingWhileTheDownloadHangsIsSafe)
 TEST (HyperlinkComponentTest, LightsUpUnderTheMouseButTheIconDoesNot)
 {
     HyperlinkComponent link ("Title", juce::URL ("x"), "Video", "1:00");
-    const auto event = mouseEventOn (link, {5, 5}, {5, 5});
+    const auto event = makeMouseEventAt (link, {5, 5}, {5, 5});
     const auto colourOf = [] (juce::Label& l)
     { return l.findColour (juce::Label::textColourId).getARGB(); };
 
@@ -245,4 +245,4 @@ TEST (HelpViewTest, PlacesCloseLogoAndLabelsAndShowsTheYear)
     EXPECT_EQ (window.shown, std::vector<int>{0});
 }
 } // namespace
-} // namespace kostrel::TOVA::test
+} // namespace tova::test

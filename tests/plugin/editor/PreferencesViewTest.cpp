@@ -5,14 +5,17 @@
 
 #include "plugin/processor/ProcessorHarness.h"
 #include "support/MessageLoop.h"
+#include "support/Pixels.h"
 
 #include <cmath>
 
-namespace kostrel::TOVA::test
+namespace tova::test
 {
 namespace
 {
-using tova::test::runMessageLoopUntil;
+using namespace kostrel::TOVA;
+using kostrel::TOVA::test::prepare;
+using kostrel::TOVA::test::setSelection;
 
 TEST (CheckboxButtonTest, A30PixelButtonPlacesBoxTickAndTextLikeJucesToggle)
 {
@@ -37,13 +40,7 @@ TEST (CheckboxButtonTest, DrawsASolidTickOnlyWhenOn)
     button.setSize (150, 30);
 
     const auto tickCentre = [&]
-    {
-        juce::Image image (juce::Image::ARGB, 150, 30, true, juce::SoftwareImageType());
-        juce::Graphics g (image);
-        g.fillAll (juce::Colour (0xff282a2eu));
-        button.paintEntireComponent (g, true);
-        return image.getPixelAt (12, 15);
-    };
+    { return render (button, juce::Colour (0xff282a2eu)).getPixelAt (12, 15); };
 
     EXPECT_NE (tickCentre(), juce::Colour (0xffedf3ffu));
     button.setToggleState (true, juce::dontSendNotification);
@@ -154,4 +151,4 @@ TEST (PreferencesViewTest, TheBoxShowsARestoredFlagAndAClickWritesItsNewState)
     EXPECT_FALSE (processor.getMuteInvertedOutput());
 }
 } // namespace
-} // namespace kostrel::TOVA::test
+} // namespace tova::test
