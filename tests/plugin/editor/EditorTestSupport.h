@@ -2,6 +2,8 @@
 
 #include "EditorFixtures.h"
 
+#include "tova/editor/HyperlinkComponent.h"
+
 #include "support/LocalHttpServer.h"
 
 #include <content/DynamicContentService.h>
@@ -33,6 +35,24 @@ inline void seedUserTutorialCache()
 {
     seedTutorialCache (kostrel::TOVA::DynamicContentService::getApplicationDataFolder(),
                        R"([{"title": "TOVA tutorials", "items": [{"title": "Cached tutorial", "url": "https://kostrel.invalid/t/99", "type": "Video", "length": "0:42"}]}])");
+}
+
+/** The tutorial entries shown below the component (a list, the help page, a window), in
+    list order. */
+inline std::vector<kostrel::TOVA::HyperlinkComponent*> tutorialLinksIn (juce::Component& root)
+{
+    return findAll<kostrel::TOVA::HyperlinkComponent> (root, {anyDepth(), ofType<kostrel::TOVA::HyperlinkComponent>()});
+}
+
+/** An entry's two labels: its title, then "(type, length)". */
+inline juce::Label& titleLabelOf (kostrel::TOVA::HyperlinkComponent& link)
+{
+    return *findAll<juce::Label> (link, {ofType<juce::Label>()}).at (0);
+}
+
+inline juce::Label& detailLabelOf (kostrel::TOVA::HyperlinkComponent& link)
+{
+    return *findAll<juce::Label> (link, {ofType<juce::Label>()}).at (1);
 }
 
 /** A content service with no cache that asks an address where nothing listens: its

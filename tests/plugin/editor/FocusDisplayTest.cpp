@@ -269,9 +269,20 @@ TEST (FocusDisplayStress, ThreadsOfALiveEditor)
 }
 
 //==============================================================================
+/** A strip's labels, in child order. */
+std::vector<juce::Label*> labelsOf (juce::Component& strip) { return findAll<juce::Label> (strip, {ofType<juce::Label>()}); }
+
 class FocusViewFixture : public ControllerFixture
 {
 protected:
+    /** The view's strips in child order: top then bottom, left then right. */
+    AzimuthGridLabels& azimuthStrip (size_t index) { return *findAll<AzimuthGridLabels> (view, {ofType<AzimuthGridLabels>()}).at (index); }
+    FrequencyGridLabels& frequencyStrip (size_t index) { return *findAll<FrequencyGridLabels> (view, {ofType<FrequencyGridLabels>()}).at (index); }
+    AzimuthGridLabels& topStrip() { return azimuthStrip (0); }
+    AzimuthGridLabels& bottomStrip() { return azimuthStrip (1); }
+    FrequencyGridLabels& leftStrip() { return frequencyStrip (0); }
+    FrequencyGridLabels& rightStrip() { return frequencyStrip (1); }
+
     FocusView view{controller};
 };
 
@@ -281,10 +292,10 @@ TEST_F (FocusViewFixture, FramesTheDisplayWithItsLabelStrips)
 
     EXPECT_EQ (view.getDisplay().getBounds(), juce::Rectangle<int> (31, 24, 461, 372));
     EXPECT_EQ (view.getDisplayArea(), juce::Rectangle<int> (31, 24, 461, 372));
-    EXPECT_EQ (view.getTopAzimuthLabels().getBounds(), juce::Rectangle<int> (31, 0, 461, 24));
-    EXPECT_EQ (view.getBottomAzimuthLabels().getBounds(), juce::Rectangle<int> (31, 396, 461, 24));
-    EXPECT_EQ (view.getLeftFrequencyLabels().getBounds(), juce::Rectangle<int> (0, 24, 32, 372));
-    EXPECT_EQ (view.getRightFrequencyLabels().getBounds(), juce::Rectangle<int> (492, 24, 33, 372));
+    EXPECT_EQ (topStrip().getBounds(), juce::Rectangle<int> (31, 0, 461, 24));
+    EXPECT_EQ (bottomStrip().getBounds(), juce::Rectangle<int> (31, 396, 461, 24));
+    EXPECT_EQ (leftStrip().getBounds(), juce::Rectangle<int> (0, 24, 32, 372));
+    EXPECT_EQ (rightStrip().getBounds(), juce::Rectangle<int> (492, 24, 33, 372));
 
     juce::Rectangle<int> selection (171, 176, 59, 48);
     controller.setSelection (selection);
@@ -302,9 +313,9 @@ TEST_F (FocusViewFixture, FrequencyLabelsSitOnTheirGridLines)
 
     for (int i = 0; i < FrequencyGridLabels::numLabels; ++i)
     {
-        for (auto* strip : {&view.getLeftFrequencyLabels(), &view.getRightFrequencyLabels()})
+        for (auto* strip : {&leftStrip(), &rightStrip()})
         {
-            auto& label = strip->getLabel (i);
+            auto& label = *labelsOf (*strip).at ((size_t) i);
             EXPECT_EQ (label.getText(), texts[i]);
             EXPECT_EQ (label.getY(), view.getDisplay().yFromFrequency (Frequency (hz[i])) - 5) << texts[i];
             EXPECT_EQ (label.getHeight(), 10);
@@ -314,28 +325,30 @@ TEST_F (FocusViewFixture, FrequencyLabelsSitOnTheirGridLines)
         }
     }
 
-    EXPECT_EQ (view.getLeftFrequencyLabels().getLabel (4).getY(), 156) << "1 k";
-    EXPECT_EQ (view.getLeftFrequencyLabels().getLabel (4).getJustificationType(), juce::Justification (juce::Justification::centredRight));
-    EXPECT_EQ (view.getRightFrequencyLabels().getLabel (4).getJustificationType(), juce::Justification (juce::Justification::centredLeft));
+    EXPECT_EQ (labelsOf (leftStrip()).at (4)->getY(), 156) << "1 k";
+    EXPECT_EQ (labelsOf (leftStrip()).at (4)->getJustificationType(), juce::Justification (juce::Justification::centredRight));
+    EXPECT_EQ (labelsOf (rightStrip()).at (4)->getJustificationType(), juce::Justification (juce::Justification::centredLeft));
 }
 
 TEST_F (FocusViewFixture, AzimuthLabelsSitAtTheEndsAndTheMiddle)
 {
     view.setSize (525, 420);
-    auto& strip = view.getTopAzimuthLabels();
+    const auto labels = labelsOf (topStrip());
+    ASSERT_EQ (labels.size(), 3u);
 
-    EXPECT_EQ (strip.getLabel (0).getText(), "L");
-    EXPECT_EQ (strip.getLabel (1).getText(), "C");
-    EXPECT_EQ (strip.getLabel (2).getText(), "R");
-    EXPECT_EQ (strip.getLabel (0).getBounds(), juce::Rectangle<int> (0, 0, 20, 24));
-    EXPECT_EQ (strip.getLabel (1).getBounds(), juce::Rectangle<int> (220, 0, 20, 24));
-    EXPECT_EQ (strip.getLabel (2).getBounds(), juce::Rectangle<int> (441, 0, 20, 24));
+    EXPECT_EQ (labels[0]->getText(), "L");
+    EXPECT_EQ (labels[1]->getText(), "C");
+    EXPECT_EQ (labels[2]->getText(), "R");
+    EXPECT_EQ (labels[0]->getBounds(), juce::Rectangle<int> (0, 0, 20, 24));
+    EXPECT_EQ (labels[1]->getBounds(), juce::Rectangle<int> (220, 0, 20, 24));
+    EXPECT_EQ (labels[2]->getBounds(), juce::Rectangle<int> (441, 0, 20, 24));
 
     AzimuthGridLabels narrow;
     narrow.setSize (15, 24);
+    ASSERT_EQ (labelsOf (narrow).size(), 3u);
 
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ (narrow.getLabel (i).getBounds(), juce::Rectangle<int> (0, 0, 15, 24)) << i;
+    for (auto* label : labelsOf (narrow))
+        EXPECT_EQ (label->getBounds(), juce::Rectangle<int> (0, 0, 15, 24)) << label->getText();
 }
 
 TEST_F (FocusViewFixture, NarrowViewGivesADisplayWithoutWidth)
@@ -343,9 +356,9 @@ TEST_F (FocusViewFixture, NarrowViewGivesADisplayWithoutWidth)
     view.setSize (60, 200);
 
     EXPECT_EQ (view.getDisplay().getBounds(), juce::Rectangle<int> (31, 24, 0, 152));
-    EXPECT_EQ (view.getTopAzimuthLabels().getWidth(), 0);
-    EXPECT_EQ (view.getRightFrequencyLabels().getBounds(), juce::Rectangle<int> (31, 24, 29, 152));
-    EXPECT_EQ (view.getTopAzimuthLabels().getLabel (1).getWidth(), 0);
+    EXPECT_EQ (topStrip().getWidth(), 0);
+    EXPECT_EQ (rightStrip().getBounds(), juce::Rectangle<int> (31, 24, 29, 152));
+    EXPECT_EQ (labelsOf (topStrip()).at (1)->getWidth(), 0);
 }
 } // namespace
 } // namespace tova::test

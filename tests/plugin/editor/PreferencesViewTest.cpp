@@ -91,6 +91,8 @@ protected:
     }
 
     PreferencesView view{controller};
+    CheckboxButton& muteButton = findOne<CheckboxButton> (view, {ofType<CheckboxButton>()});
+    juce::Button& closeButton = findOne<juce::Button> (view, {named ("Close")});
     juce::int64 phase = 0;
 };
 
@@ -98,7 +100,7 @@ TEST_F (PreferencesFixture, AClickOnTheBoxMutesTheResidualOutput)
 {
     EXPECT_GT (residualLevel(), 0.1);
 
-    auto& box = view.getMuteButton();
+    auto& box = muteButton;
     box.triggerClick();
     ASSERT_TRUE (runMessageLoopUntil ([&]
                                       { return box.getToggleState(); }));
@@ -113,13 +115,13 @@ TEST_F (PreferencesFixture, AClickOnTheBoxMutesTheResidualOutput)
 
 TEST_F (PreferencesFixture, LaysOutCloseAndTheCentredBox)
 {
-    EXPECT_EQ (view.getCloseButton().getBounds(), juce::Rectangle<int> (370, 5, 25, 25));
-    const auto box = view.getMuteButton().getBounds();
+    EXPECT_EQ (closeButton.getBounds(), juce::Rectangle<int> (370, 5, 25, 25));
+    const auto box = muteButton.getBounds();
     EXPECT_EQ (box.getWidth(), 150);
     EXPECT_EQ (box.getHeight(), 30);
     EXPECT_EQ (box.getCentreX(), 200);
 
-    view.getCloseButton().onClick();
+    closeButton.onClick();
     EXPECT_EQ (window.shown, std::vector<int>{0});
 }
 
@@ -136,18 +138,19 @@ TEST (PreferencesViewTest, TheBoxShowsARestoredFlagAndAClickWritesItsNewState)
     EditorController controller (window, processor);
 
     PreferencesView view (controller);
-    EXPECT_TRUE (view.getMuteButton().getToggleState());
+    auto& box = findOne<CheckboxButton> (view, {ofType<CheckboxButton>()});
+    EXPECT_TRUE (box.getToggleState());
 
     // A later load changes the flag, not the box; a click writes the box's new state.
     Processor unmuted;
     unmuted.getStateInformation (state);
     processor.setStateInformation (state.getData(), (int) state.getSize());
     EXPECT_FALSE (processor.getMuteInvertedOutput());
-    EXPECT_TRUE (view.getMuteButton().getToggleState());
+    EXPECT_TRUE (box.getToggleState());
 
-    view.getMuteButton().triggerClick();
+    box.triggerClick();
     ASSERT_TRUE (runMessageLoopUntil ([&]
-                                      { return !view.getMuteButton().getToggleState(); }));
+                                      { return !box.getToggleState(); }));
     EXPECT_FALSE (processor.getMuteInvertedOutput());
 }
 } // namespace

@@ -57,6 +57,10 @@ protected:
         rectangle.mouseUp (makeMouseEventAt (rectangle, to, from, true));
     }
 
+    juce::Button& eqButton() { return findOne<juce::Button> (rectangle, {named ("EQ")}); }
+    juce::Button& invertButton() { return findOne<juce::Button> (rectangle, {named ("Invert")}); }
+    juce::Button& discardButton() { return findOne<juce::Button> (rectangle, {named ("Discard")}); }
+
     juce::Image paintOnGrey()
     {
         return draw (
@@ -149,9 +153,9 @@ TEST_F (SelectionFixture, NoSelectionShowsACrosshairAndNoButtons)
 {
     rectangle.mouseMove (makeMouseEventAt (rectangle, {200, 200}, {200, 200}));
     EXPECT_TRUE (rectangle.getMouseCursor() == Cursor (Cursor::CrosshairCursor));
-    EXPECT_FALSE (rectangle.getEqButton().isVisible());
-    EXPECT_FALSE (rectangle.getInvertButton().isVisible());
-    EXPECT_FALSE (rectangle.getDiscardButton().isVisible());
+    EXPECT_FALSE (eqButton().isVisible());
+    EXPECT_FALSE (invertButton().isVisible());
+    EXPECT_FALSE (discardButton().isVisible());
 }
 
 //==============================================================================
@@ -173,10 +177,10 @@ TEST_P (SelectionButtons, SitInARowAtTheSelection)
     const auto& c = GetParam();
     select (c.selection);
 
-    EXPECT_TRUE (rectangle.getEqButton().isVisible());
-    EXPECT_EQ (rectangle.getEqButton().getBounds(), c.eq);
-    EXPECT_EQ (rectangle.getInvertButton().getBounds(), c.invert);
-    EXPECT_EQ (rectangle.getDiscardButton().getBounds(), c.discard);
+    EXPECT_TRUE (eqButton().isVisible());
+    EXPECT_EQ (eqButton().getBounds(), c.eq);
+    EXPECT_EQ (invertButton().getBounds(), c.invert);
+    EXPECT_EQ (discardButton().getBounds(), c.discard);
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -233,7 +237,7 @@ TEST_F (SelectionFixture, DoubleClickClearsOnlyFromTheInnerArea)
 TEST_F (SelectionFixture, DragStartedOnDiscardWorksInDisplayCoordinates)
 {
     select ({171, 176, 59, 48});
-    auto& discard = rectangle.getDiscardButton();
+    auto& discard = discardButton();
     ASSERT_EQ (discard.getBounds(), juce::Rectangle<int> (230, 151, 25, 25));
 
     // (0, 24) on the button is (230, 175) on the display: the top-right corner.
@@ -252,7 +256,7 @@ TEST_F (SelectionFixture, DiscardClickedWithoutTheMouseEndsItsGestures)
     select ({171, 176, 59, 48});
     HostRecorder host (processor);
 
-    rectangle.getDiscardButton().onClick();
+    discardButton().onClick();
 
     EXPECT_TRUE (controller.getSelection().isEmpty());
     const auto events = host.take();
@@ -296,16 +300,16 @@ TEST_F (SelectionFixture, InvertWhileBypassedSwitchesTheEffectOn)
 {
     select ({171, 176, 59, 48});
     controller.setEqEnabled (false);
-    ASSERT_FALSE (rectangle.getEqButton().getToggleState());
+    ASSERT_FALSE (eqButton().getToggleState());
 
-    rectangle.getInvertButton().onClick();
+    invertButton().onClick();
 
     EXPECT_TRUE (controller.isInverted());
     EXPECT_TRUE (controller.isEqEnabled());
-    EXPECT_TRUE (rectangle.getInvertButton().getToggleState());
-    EXPECT_TRUE (rectangle.getEqButton().getToggleState());
+    EXPECT_TRUE (invertButton().getToggleState());
+    EXPECT_TRUE (eqButton().getToggleState());
 
-    rectangle.getEqButton().onClick();
+    eqButton().onClick();
     EXPECT_TRUE (processor.getBypassParameter()->get());
     runMessageLoopFor (10);
 }
