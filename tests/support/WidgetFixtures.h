@@ -35,4 +35,16 @@ inline juce::MouseEvent makeMouseEvent (juce::Component& component, juce::Modifi
                              juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component,
                              now, position, now, 1, false);
 }
+
+/** A mouse event of the main mouse source as the component receives it, in its own
+    coordinates: at the position, pressed at downPosition, after a drag or not, with that
+    many clicks. */
+inline juce::MouseEvent makeMouseEventAt (juce::Component& component, juce::Point<int> position,
+                                          juce::Point<int> downPosition, bool dragged = false, int clicks = 1)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position.toFloat(), juce::ModifierKeys(),
+                             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component,
+                             now, downPosition.toFloat(), now, clicks, dragged);
+}
 } // namespace tova::test

@@ -5,10 +5,12 @@
 
 #include <thread>
 
-namespace kostrel::TOVA::test
+namespace tova::test
 {
 namespace
 {
+using namespace kostrel::TOVA;
+
 // Parameter changes arrive on the host's audio thread, where nothing may allocate: the
 // controller only notes them and leaves the rest to the message thread.
 TEST_F (ControllerFixture, ParameterChangesOffTheMessageThreadAllocateNothing)
@@ -22,7 +24,7 @@ TEST_F (ControllerFixture, ParameterChangesOffTheMessageThreadAllocateNothing)
 
         std::thread audio ([&]
                            {
-                               const tova::test::ScopedAllocationCounter counter;
+                               const ScopedAllocationCounter counter;
 
                                for (int i = 0; i < count; ++i)
                                {
@@ -37,13 +39,13 @@ TEST_F (ControllerFixture, ParameterChangesOffTheMessageThreadAllocateNothing)
 
     // The message queue grows to hold one pending update the first time.
     automate (1);
-    ASSERT_TRUE (tova::test::runMessageLoopUntil ([&]
-                                                  { return view.selection > 0; }));
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return view.selection > 0; }));
 
     EXPECT_EQ (automate (20), 0u);
-    EXPECT_TRUE (tova::test::runMessageLoopUntil ([&]
-                                                  { return view.invert > 1; }));
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return view.invert > 1; }));
     controller.removeListener (&view);
 }
 } // namespace
-} // namespace kostrel::TOVA::test
+} // namespace tova::test

@@ -7,13 +7,20 @@
 #include <cmath>
 #include <thread>
 
-namespace kostrel::TOVA::test
+namespace tova::test
 {
 namespace
 {
+using namespace kostrel::TOVA;
+using kostrel::TOVA::test::delayed;
+using kostrel::TOVA::test::errorInDb;
+using kostrel::TOVA::test::fadedIn;
+using kostrel::TOVA::test::levelInDb;
+using kostrel::TOVA::test::makeTones;
+using kostrel::TOVA::test::prepare;
+using kostrel::TOVA::test::render;
+using kostrel::TOVA::test::Signal;
 using Events = std::vector<std::string>;
-using tova::test::runMessageLoopFor;
-using tova::test::runMessageLoopUntil;
 
 //==============================================================================
 struct MappingCase
@@ -387,4 +394,4 @@ TEST (EditorController, SurvivesEditorsClosingDuringAutomation)
     runMessageLoopFor (20);
 }
 } // namespace
-} // namespace kostrel::TOVA::test
+} // namespace tova::test

@@ -2,20 +2,23 @@
 
 #include "tova/editor/EditorController.h"
 
+#include "kit/base/ComponentQuery.h"
+
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace kostrel::TOVA::test
+namespace tova::test
 {
 /** Records what the host hears from the processor: gestures and value changes, each as
     "begin <id>", "end <id>" or "<id>=<plain value>". Safe from any thread. */
 class HostRecorder final : public juce::AudioProcessorListener
 {
 public:
-    explicit HostRecorder (Processor& p)
+    explicit HostRecorder (kostrel::TOVA::Processor& p)
         : processor (p)
     {
         processor.addListener (this);
@@ -62,45 +65,13 @@ private:
         events.push_back (std::move (event));
     }
 
-    Processor& processor;
+    kostrel::TOVA::Processor& processor;
     std::mutex mutex;
     std::vector<std::string> events;
 };
 
-/** A mouse event of Desktop's main mouse source, as the component would receive it, in
-    its own coordinates. */
-inline juce::MouseEvent mouseEventOn (juce::Component& target, juce::Point<int> position, juce::Point<int> downPosition,
-                                      bool dragged = false, int clicks = 1)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position.toFloat(), juce::ModifierKeys(),
-                             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &target, &target, now,
-                             downPosition.toFloat(), now, clicks, dragged);
-}
-
-/** Writes an image into the build tree, for checking by eye what tests cannot. */
-inline void savePng (const juce::Image& image, const juce::String& folder, const juce::String& name)
-{
-    auto file = juce::File::getCurrentWorkingDirectory().getChildFile (folder).getChildFile (name + ".png");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat().writeImageToStream (image, out);
-}
-
-/** A component and its children as they paint on the background. */
-inline juce::Image paintOn (juce::Component& component, juce::Colour background)
-{
-    juce::Image image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()), true,
-                       juce::SoftwareImageType());
-    juce::Graphics g (image);
-    g.fillAll (background);
-    component.paintEntireComponent (g, true);
-    return image;
-}
-
 /** Stands in for the editor window: remembers which views it was asked to show. */
-class FakeWindow final : public EditorController::ViewHost
+class FakeWindow final : public kostrel::TOVA::EditorController::ViewHost
 {
 public:
     void showView (int view) override { shown.push_back (view); }
@@ -109,7 +80,7 @@ public:
 };
 
 /** Counts what a view hears from the controller. */
-class CountingListener final : public EditorController::Listener
+class CountingListener final : public kostrel::TOVA::EditorController::Listener
 {
 public:
     void selectionChanged() override { ++selection; }
@@ -135,8 +106,53 @@ protected:
         parameter.setValueNotifyingHost (parameter.convertTo0to1 (plain));
     }
 
-    Processor processor;
+    kostrel::TOVA::Processor processor;
     FakeWindow window;
-    EditorController controller{window, processor};
+    kostrel::TOVA::EditorController controller{window, processor};
 };
-} // namespace kostrel::TOVA::test
+
+//==============================================================================
+/** Selectors of a component query path: exactly this class, this component name, and
+    any number of levels. */
+template <typename T>
+juce::String ofType()
+{
+    return kostrel::makeTypeSelector<T>();
+}
+
+inline juce::String named (const juce::String& name) { return kostrel::makeNameSelector (name); }
+inline const juce::String& anyDepth() { return kostrel::anyDepthSelector; }
+
+/** What the query path selects below the start, in the query's order, each as T; throws
+    when one of them is not a T. */
+template <typename T>
+std::vector<T*> findAll (juce::Component& start, const juce::StringArray& path)
+{
+    std::vector<T*> found;
+
+    for (auto* component : kostrel::findComponentsByPath (path, &start))
+    {
+        auto* typed = dynamic_cast<T*> (component);
+
+        if (typed == nullptr)
+            throw std::runtime_error ("'" + path.joinIntoString (" ").toStdString() + "' selects a " + kostrel::getTypeName (typeid (*component)).toStdString());
+
+        found.push_back (typed);
+    }
+
+    return found;
+}
+
+/** The one component that the query path selects below the start, as T. Throws when it
+    selects none or several, so that a test fails instead of touching another component. */
+template <typename T>
+T& findOne (juce::Component& start, const juce::StringArray& path)
+{
+    const auto found = findAll<T> (start, path);
+
+    if (found.size() != 1)
+        throw std::runtime_error ("'" + path.joinIntoString (" ").toStdString() + "' selects " + std::to_string (found.size()) + " components");
+
+    return *found.front();
+}
+} // namespace tova::test

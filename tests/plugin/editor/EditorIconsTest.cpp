@@ -1,15 +1,19 @@
 #include "tova/editor/EditorIcons.h"
 
+#include "support/Pixels.h"
+
 #include <EditorBinaryData.h>
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstring>
 
-namespace kostrel::TOVA
+namespace tova::test
 {
 namespace
 {
+using namespace kostrel::TOVA;
+
 struct IconCase
 {
     const char* name;
@@ -26,19 +30,17 @@ void PrintTo (const IconCase& c, std::ostream* os) { *os << c.name; }
 class EditorIcon : public ::testing::TestWithParam<IconCase>
 {
 protected:
-    static juce::Image render (const char* text, int width, int height)
+    static juce::Image renderSvg (const char* text, int width, int height)
     {
-        juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
         const auto xml = juce::parseXML (juce::String::fromUTF8 (text));
+        const auto drawable = xml != nullptr ? juce::Drawable::createFromSVG (*xml) : nullptr;
 
-        if (xml != nullptr)
-            if (auto drawable = juce::Drawable::createFromSVG (*xml))
+        return draw (
+            width, height, [&] (juce::Graphics& g)
             {
-                juce::Graphics g (image);
-                drawable->draw (g, 1.0f);
-            }
-
-        return image;
+                if (drawable != nullptr)
+                    drawable->draw (g, 1.0f); },
+            juce::Colours::transparentBlack);
     }
 };
 
@@ -91,7 +93,7 @@ TEST_P (EditorIcon, DeclaresItsPixelSizeAsCanvasAndViewBox)
 TEST_P (EditorIcon, DrawsInItsOwnColour)
 {
     const auto& c = GetParam();
-    const auto image = render (*c.text, c.width, c.height);
+    const auto image = renderSvg (*c.text, c.width, c.height);
     const auto expected = juce::Colour (c.colour);
 
     const auto in = image.getPixelAt (c.inside.x, c.inside.y);
@@ -102,11 +104,7 @@ TEST_P (EditorIcon, DrawsInItsOwnColour)
 
     EXPECT_EQ (image.getPixelAt (c.outside.x, c.outside.y).getAlpha(), 0) << "at " << c.outside.toString();
 
-    auto file = juce::File::getCurrentWorkingDirectory().getChildFile ("editor-icons").getChildFile (juce::String (c.name) + ".png");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat().writeImageToStream (image.rescaled (c.width * 4, c.height * 4, juce::Graphics::lowResamplingQuality), out);
+    savePng (image.rescaled (c.width * 4, c.height * 4, juce::Graphics::lowResamplingQuality), "editor-icons", c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -124,4 +122,4 @@ INSTANTIATE_TEST_SUITE_P (
     [] (const ::testing::TestParamInfo<IconCase>& param)
     { return std::string (param.param.name); });
 } // namespace
-} // namespace kostrel::TOVA
+} // namespace tova::test

@@ -4,15 +4,16 @@
 #include "tova/editor/Editor.h"
 
 #include "support/MessageLoop.h"
+#include "support/Pixels.h"
+#include "support/WidgetFixtures.h"
 
 #include <thread>
 
-namespace kostrel::TOVA::test
+namespace tova::test
 {
 namespace
 {
-using tova::test::runMessageLoopFor;
-using tova::test::runMessageLoopUntil;
+using namespace kostrel::TOVA;
 
 /** A state block whose stored editor size is width x height. */
 juce::MemoryBlock stateWithEditorSize (int width, int height)
@@ -46,10 +47,19 @@ protected:
         runMessageLoopFor (20);
     }
 
-    std::vector<int> visiblePages() const
+    /** The window's one component of this class. */
+    template <typename T>
+    T& part()
+    {
+        return findOne<T> (*editor, {anyDepth(), ofType<T>()});
+    }
+
+    juce::Button& headerButton (const juce::String& name) { return findOne<juce::Button> (part<Header>(), {named (name)}); }
+
+    std::vector<int> visiblePages()
     {
         std::vector<int> pages;
-        const juce::Component* all[] = {&editor->getFocusView(), &editor->getColourSelector(), &editor->getHelpView(), &editor->getPreferencesView()};
+        const juce::Component* all[] = {&part<FocusView>(), &part<ColourSelector>(), &part<HelpView>(), &part<PreferencesView>()};
 
         for (int i = 0; i < 4; ++i)
             if (all[i]->isVisible())
@@ -66,9 +76,9 @@ TEST_F (EditorFixture, ANewWindowShowsHeaderContentCornerAndTheDisplayPageOnly)
 {
     ASSERT_NE (editor, nullptr);
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 597, 573));
-    EXPECT_EQ (editor->getHeader().getBounds(), juce::Rectangle<int> (0, 0, 597, 31));
-    EXPECT_EQ (editor->getContentBox().getBounds(), juce::Rectangle<int> (24, 55, 549, 494));
-    EXPECT_EQ (editor->getResizer().getBounds(), juce::Rectangle<int> (572, 548, 25, 25));
+    EXPECT_EQ (part<Header>().getBounds(), juce::Rectangle<int> (0, 0, 597, 31));
+    EXPECT_EQ (part<kostrel::ColoredBox>().getBounds(), juce::Rectangle<int> (24, 55, 549, 494));
+    EXPECT_EQ (part<Resizer>().getBounds(), juce::Rectangle<int> (572, 548, 25, 25));
     EXPECT_EQ (editor->getFocusView().getBounds(), juce::Rectangle<int> (0, 0, 549, 494));
     EXPECT_EQ (visiblePages(), std::vector<int>{0});
     EXPECT_EQ (editor->getCurrentView(), 0);
@@ -77,15 +87,16 @@ TEST_F (EditorFixture, ANewWindowShowsHeaderContentCornerAndTheDisplayPageOnly)
 
 TEST_F (EditorFixture, HelpClickedTwiceShowsTheHelpPageThenTheDisplay)
 {
-    editor->getHeader().getHelpButton().onClick();
+    headerButton ("Help").onClick();
     EXPECT_EQ (visiblePages(), std::vector<int>{2});
-    EXPECT_TRUE (editor->getHeader().getHelpButton().getToggleState());
+    EXPECT_TRUE (headerButton ("Help").getToggleState());
 
-    editor->getHeader().getHelpButton().onClick();
+    headerButton ("Help").onClick();
     EXPECT_EQ (visiblePages(), std::vector<int>{0});
 
-    editor->getHeader().getPreferencesButton().onClick();
-    editor->getPreferencesView().getCloseButton().onClick();
+    headerButton ("Preferences").onClick();
+    EXPECT_EQ (visiblePages(), std::vector<int>{3});
+    findOne<juce::Button> (part<PreferencesView>(), {named ("Close")}).onClick();
     EXPECT_EQ (visiblePages(), std::vector<int>{0});
 
     editor->showView (7);
@@ -94,15 +105,15 @@ TEST_F (EditorFixture, HelpClickedTwiceShowsTheHelpPageThenTheDisplay)
 
 TEST_F (EditorFixture, TheCornerStopsAtTheMinimumSize)
 {
-    juce::Component& corner = editor->getResizer();
-    corner.mouseDown (mouseEventOn (corner, {10, 10}, {10, 10}));
-    corner.mouseDrag (mouseEventOn (corner, {-390, -390}, {10, 10}, true));
-    corner.mouseUp (mouseEventOn (corner, {-390, -390}, {10, 10}, true));
+    juce::Component& corner = part<Resizer>();
+    corner.mouseDown (makeMouseEventAt (corner, {10, 10}, {10, 10}));
+    corner.mouseDrag (makeMouseEventAt (corner, {-390, -390}, {10, 10}, true));
+    corner.mouseUp (makeMouseEventAt (corner, {-390, -390}, {10, 10}, true));
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 525, 500));
 
-    corner.mouseDown (mouseEventOn (corner, {10, 10}, {10, 10}));
-    corner.mouseDrag (mouseEventOn (corner, {285, 160}, {10, 10}, true));
-    corner.mouseUp (mouseEventOn (corner, {285, 160}, {10, 10}, true));
+    corner.mouseDown (makeMouseEventAt (corner, {10, 10}, {10, 10}));
+    corner.mouseDrag (makeMouseEventAt (corner, {285, 160}, {10, 10}, true));
+    corner.mouseUp (makeMouseEventAt (corner, {285, 160}, {10, 10}, true));
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 800, 650));
     EXPECT_EQ (processor->getEditorBounds(), juce::Rectangle<int> (0, 0, 800, 650));
 }
@@ -110,9 +121,9 @@ TEST_F (EditorFixture, TheCornerStopsAtTheMinimumSize)
 TEST_F (EditorFixture, ASmallWindowShrinksTheCornerToItsSize)
 {
     editor->setSize (20, 20);
-    EXPECT_EQ (editor->getResizer().getBounds(), juce::Rectangle<int> (0, 0, 20, 20));
+    EXPECT_EQ (part<Resizer>().getBounds(), juce::Rectangle<int> (0, 0, 20, 20));
     editor->setSize (1, 1);
-    EXPECT_EQ (editor->getResizer().getBounds(), juce::Rectangle<int> (0, 0, 1, 1));
+    EXPECT_EQ (part<Resizer>().getBounds(), juce::Rectangle<int> (0, 0, 1, 1));
 }
 
 TEST_F (EditorFixture, AStateLoadResizesTheOpenEditorInPlace)
@@ -220,7 +231,7 @@ TEST (EditorLookAndFeelTest, TheKitLookAndFeelIsTheDefaultWhileAnEditorExists)
 {
     seedUserTutorialCache();
     const auto isKitDefault = []
-    { return dynamic_cast<RobotoTypefaceLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()) != nullptr; };
+    { return dynamic_cast<kostrel::RobotoTypefaceLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()) != nullptr; };
 
     EXPECT_FALSE (isKitDefault());
 
@@ -248,45 +259,46 @@ TEST (EditorFontTest, TheThinFontOfTheTutorialListResolvesToTheThinRobotoFace)
 
     Processor processor;
     Editor editor (processor);
-    auto& videos = editor.getHelpView().getTutorialVideos();
+    auto& videos = findOne<TutorialVideos> (editor, {anyDepth(), ofType<TutorialVideos>()});
     videos.setContent (juce::var());
-    ASSERT_GT (videos.getList().getNumLinks(), 0);
+    const auto links = tutorialLinksIn (videos);
+    ASSERT_FALSE (links.empty());
 
-    const juce::SharedResourcePointer<RobotoTypefaceLookAndFeel> lookAndFeel;
+    const juce::SharedResourcePointer<kostrel::RobotoTypefaceLookAndFeel> lookAndFeel;
     const auto thin = lookAndFeel->getTypefaceForFont (juce::Font ("Roboto", "thin", 19.0f));
     const auto regular = lookAndFeel->getTypefaceForFont (juce::Font ("Roboto", "Regular", 19.0f));
     ASSERT_NE (thin, nullptr);
     ASSERT_NE (thin, regular);
 
-    EXPECT_EQ (videos.getList().getLink (0)->getDetailLabel().getFont().getTypefacePtr(), thin);
+    EXPECT_EQ (detailLabelOf (*links[0]).getFont().getTypefacePtr(), thin);
 }
 
 TEST_F (EditorFixture, TheSeededCacheFillsTheHelpPage)
 {
-    auto& list = editor->getHelpView().getTutorialVideos().getList();
+    auto& page = part<HelpView>();
     ASSERT_TRUE (runMessageLoopUntil ([&]
-                                      { return list.getNumLinks() > 0; },
+                                      { return !tutorialLinksIn (page).empty(); },
                                       10000));
-    EXPECT_EQ (list.getLink (0)->getTitle(), "Cached tutorial");
+    EXPECT_EQ (tutorialLinksIn (page)[0]->getTitle(), "Cached tutorial");
 }
 
 TEST_F (EditorFixture, WritesEachPageAsAPicture)
 {
     runMessageLoopUntil ([&]
-                         { return editor->getHelpView().getTutorialVideos().getList().getNumLinks() > 0; },
+                         { return !tutorialLinksIn (*editor).empty(); },
                          10000);
-    editor->getHelpView().getTutorialVideos().setContent (juce::var());
+    part<TutorialVideos>().setContent (juce::var());
 
     const char* names[] = {"display", "colour-selector", "help", "preferences"};
 
     for (int page = 0; page < 4; ++page)
     {
         editor->getController().showView (page);
-        const auto image = snapshot (*editor);
+        const auto image = render (*editor);
         EXPECT_EQ (image.getPixelAt (5, 300), juce::Colour (0xff212226u)) << "window background";
         EXPECT_EQ (image.getPixelAt (30, 535), juce::Colour (0xff282a2eu)) << "content box";
         savePng (image, "editor-pages", names[page]);
     }
 }
 } // namespace
-} // namespace kostrel::TOVA::test
+} // namespace tova::test

@@ -2,30 +2,20 @@
 
 #include "EditorFixtures.h"
 
+#include "tova/editor/HyperlinkComponent.h"
+
 #include "support/LocalHttpServer.h"
 
 #include <content/DynamicContentService.h>
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
 #include <memory>
 
-namespace kostrel::TOVA::test
+namespace tova::test
 {
-/** The component and its children drawn with the software renderer. */
-inline juce::Image snapshot (juce::Component& component)
-{
-    juce::Image image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()), true,
-                       juce::SoftwareImageType());
-    juce::Graphics g (image);
-    component.paintEntireComponent (g, true);
-    return image;
-}
-
 /** The content cache file of the tutorial list under an application-data folder. */
 inline juce::File tutorialCacheFile (const juce::File& applicationDataFolder)
 {
-    return applicationDataFolder.getChildFile ("kostrel/TOVA/Dynamic Content").getChildFile (getContentKey (ContentType::tutorialVideos) + ".json");
+    return applicationDataFolder.getChildFile ("kostrel/TOVA/Dynamic Content").getChildFile (kostrel::TOVA::getContentKey (kostrel::TOVA::ContentType::tutorialVideos) + ".json");
 }
 
 /** Writes a fresh cache file holding the document, so the service answers from it and
@@ -43,14 +33,32 @@ inline void seedTutorialCache (const juce::File& applicationDataFolder, const ju
     request leaves the machine. */
 inline void seedUserTutorialCache()
 {
-    seedTutorialCache (DynamicContentService::getApplicationDataFolder(),
+    seedTutorialCache (kostrel::TOVA::DynamicContentService::getApplicationDataFolder(),
                        R"([{"title": "TOVA tutorials", "items": [{"title": "Cached tutorial", "url": "https://kostrel.invalid/t/99", "type": "Video", "length": "0:42"}]}])");
+}
+
+/** The tutorial entries shown below the component (a list, the help page, a window), in
+    list order. */
+inline std::vector<kostrel::TOVA::HyperlinkComponent*> tutorialLinksIn (juce::Component& root)
+{
+    return findAll<kostrel::TOVA::HyperlinkComponent> (root, {anyDepth(), ofType<kostrel::TOVA::HyperlinkComponent>()});
+}
+
+/** An entry's two labels: its title, then "(type, length)". */
+inline juce::Label& titleLabelOf (kostrel::TOVA::HyperlinkComponent& link)
+{
+    return *findAll<juce::Label> (link, {ofType<juce::Label>()}).at (0);
+}
+
+inline juce::Label& detailLabelOf (kostrel::TOVA::HyperlinkComponent& link)
+{
+    return *findAll<juce::Label> (link, {ofType<juce::Label>()}).at (1);
 }
 
 /** A content service with no cache that asks an address where nothing listens: its
     answer is a void var, delivered only when the test runs the message loop. */
-inline std::unique_ptr<DynamicContentService> makeOfflineContentService()
+inline std::unique_ptr<kostrel::TOVA::DynamicContentService> makeOfflineContentService()
 {
-    return std::make_unique<DynamicContentService> (juce::File(), tova::test::LocalHttpServer::getClosedAddress());
+    return std::make_unique<kostrel::TOVA::DynamicContentService> (juce::File(), LocalHttpServer::getClosedAddress());
 }
-} // namespace kostrel::TOVA::test
+} // namespace tova::test

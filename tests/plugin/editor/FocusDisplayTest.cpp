@@ -5,6 +5,7 @@
 
 #include "plugin/processor/ProcessorHarness.h"
 #include "support/MessageLoop.h"
+#include "support/Pixels.h"
 #include "support/Watchdog.h"
 
 #include <atomic>
@@ -12,13 +13,12 @@
 #include <mutex>
 #include <thread>
 
-namespace kostrel::TOVA::test
+namespace tova::test
 {
 namespace
 {
-using tova::test::runMessageLoopFor;
-using tova::test::runMessageLoopUntil;
-using tova::test::Watchdog;
+using namespace kostrel::TOVA;
+using kostrel::TOVA::test::prepare;
 
 const juce::Colour background (0xff212226);
 const juce::Colour grid (0xff2e3237);
@@ -80,13 +80,7 @@ protected:
 
     juce::Thread& rendererThread() { return *dynamic_cast<juce::Thread*> (display->getRenderer()); }
 
-    juce::Image paintDisplay()
-    {
-        juce::Image image (juce::Image::ARGB, display->getWidth(), display->getHeight(), true, juce::SoftwareImageType());
-        juce::Graphics g (image);
-        display->paintEntireComponent (g, true);
-        return image;
-    }
+    juce::Image paintDisplay() { return render (*display, juce::Colours::transparentBlack); }
 
     /** A pixel that no grid line crosses, inside the dot of the 1 kHz tone. */
     juce::Point<int> nearTheTone() const { return {display->xFromAzimuth (0.0f) + 3, display->yFromFrequency (Frequency (1000.0)) + 3}; }
@@ -244,11 +238,7 @@ TEST (FocusDisplayStress, ThreadsOfALiveEditor)
             signal = (step / 15) % 3 != 2;
             view->setSize (300 + (step % 7) * 40, 250 + (step % 5) * 30);
 
-            juce::Image image (juce::Image::ARGB, view->getWidth(), view->getHeight(), true, juce::SoftwareImageType());
-            {
-                juce::Graphics g (image);
-                view->paintEntireComponent (g, true);
-            }
+            render (*view, juce::Colours::transparentBlack);
 
             if (step % 4 == 0)
             {
@@ -279,9 +269,20 @@ TEST (FocusDisplayStress, ThreadsOfALiveEditor)
 }
 
 //==============================================================================
+/** A strip's labels, in child order. */
+std::vector<juce::Label*> labelsOf (juce::Component& strip) { return findAll<juce::Label> (strip, {ofType<juce::Label>()}); }
+
 class FocusViewFixture : public ControllerFixture
 {
 protected:
+    /** The view's strips in child order: top then bottom, left then right. */
+    AzimuthGridLabels& azimuthStrip (size_t index) { return *findAll<AzimuthGridLabels> (view, {ofType<AzimuthGridLabels>()}).at (index); }
+    FrequencyGridLabels& frequencyStrip (size_t index) { return *findAll<FrequencyGridLabels> (view, {ofType<FrequencyGridLabels>()}).at (index); }
+    AzimuthGridLabels& topStrip() { return azimuthStrip (0); }
+    AzimuthGridLabels& bottomStrip() { return azimuthStrip (1); }
+    FrequencyGridLabels& leftStrip() { return frequencyStrip (0); }
+    FrequencyGridLabels& rightStrip() { return frequencyStrip (1); }
+
     FocusView view{controller};
 };
 
@@ -291,15 +292,15 @@ TEST_F (FocusViewFixture, FramesTheDisplayWithItsLabelStrips)
 
     EXPECT_EQ (view.getDisplay().getBounds(), juce::Rectangle<int> (31, 24, 461, 372));
     EXPECT_EQ (view.getDisplayArea(), juce::Rectangle<int> (31, 24, 461, 372));
-    EXPECT_EQ (view.getTopAzimuthLabels().getBounds(), juce::Rectangle<int> (31, 0, 461, 24));
-    EXPECT_EQ (view.getBottomAzimuthLabels().getBounds(), juce::Rectangle<int> (31, 396, 461, 24));
-    EXPECT_EQ (view.getLeftFrequencyLabels().getBounds(), juce::Rectangle<int> (0, 24, 32, 372));
-    EXPECT_EQ (view.getRightFrequencyLabels().getBounds(), juce::Rectangle<int> (492, 24, 33, 372));
+    EXPECT_EQ (topStrip().getBounds(), juce::Rectangle<int> (31, 0, 461, 24));
+    EXPECT_EQ (bottomStrip().getBounds(), juce::Rectangle<int> (31, 396, 461, 24));
+    EXPECT_EQ (leftStrip().getBounds(), juce::Rectangle<int> (0, 24, 32, 372));
+    EXPECT_EQ (rightStrip().getBounds(), juce::Rectangle<int> (492, 24, 33, 372));
 
     juce::Rectangle<int> selection (171, 176, 59, 48);
     controller.setSelection (selection);
     controller.endAllGestures();
-    savePng (paintOn (view, juce::Colour (0xff1b2028)), "focus-display", "view");
+    savePng (render (view, juce::Colour (0xff1b2028)), "focus-display", "view");
     EXPECT_EQ (controller.getDisplayBounds(), juce::Rectangle<int> (0, 0, 461, 372)) << "the selection follows the display";
 }
 
@@ -312,9 +313,9 @@ TEST_F (FocusViewFixture, FrequencyLabelsSitOnTheirGridLines)
 
     for (int i = 0; i < FrequencyGridLabels::numLabels; ++i)
     {
-        for (auto* strip : {&view.getLeftFrequencyLabels(), &view.getRightFrequencyLabels()})
+        for (auto* strip : {&leftStrip(), &rightStrip()})
         {
-            auto& label = strip->getLabel (i);
+            auto& label = *labelsOf (*strip).at ((size_t) i);
             EXPECT_EQ (label.getText(), texts[i]);
             EXPECT_EQ (label.getY(), view.getDisplay().yFromFrequency (Frequency (hz[i])) - 5) << texts[i];
             EXPECT_EQ (label.getHeight(), 10);
@@ -324,28 +325,30 @@ TEST_F (FocusViewFixture, FrequencyLabelsSitOnTheirGridLines)
         }
     }
 
-    EXPECT_EQ (view.getLeftFrequencyLabels().getLabel (4).getY(), 156) << "1 k";
-    EXPECT_EQ (view.getLeftFrequencyLabels().getLabel (4).getJustificationType(), juce::Justification (juce::Justification::centredRight));
-    EXPECT_EQ (view.getRightFrequencyLabels().getLabel (4).getJustificationType(), juce::Justification (juce::Justification::centredLeft));
+    EXPECT_EQ (labelsOf (leftStrip()).at (4)->getY(), 156) << "1 k";
+    EXPECT_EQ (labelsOf (leftStrip()).at (4)->getJustificationType(), juce::Justification (juce::Justification::centredRight));
+    EXPECT_EQ (labelsOf (rightStrip()).at (4)->getJustificationType(), juce::Justification (juce::Justification::centredLeft));
 }
 
 TEST_F (FocusViewFixture, AzimuthLabelsSitAtTheEndsAndTheMiddle)
 {
     view.setSize (525, 420);
-    auto& strip = view.getTopAzimuthLabels();
+    const auto labels = labelsOf (topStrip());
+    ASSERT_EQ (labels.size(), 3u);
 
-    EXPECT_EQ (strip.getLabel (0).getText(), "L");
-    EXPECT_EQ (strip.getLabel (1).getText(), "C");
-    EXPECT_EQ (strip.getLabel (2).getText(), "R");
-    EXPECT_EQ (strip.getLabel (0).getBounds(), juce::Rectangle<int> (0, 0, 20, 24));
-    EXPECT_EQ (strip.getLabel (1).getBounds(), juce::Rectangle<int> (220, 0, 20, 24));
-    EXPECT_EQ (strip.getLabel (2).getBounds(), juce::Rectangle<int> (441, 0, 20, 24));
+    EXPECT_EQ (labels[0]->getText(), "L");
+    EXPECT_EQ (labels[1]->getText(), "C");
+    EXPECT_EQ (labels[2]->getText(), "R");
+    EXPECT_EQ (labels[0]->getBounds(), juce::Rectangle<int> (0, 0, 20, 24));
+    EXPECT_EQ (labels[1]->getBounds(), juce::Rectangle<int> (220, 0, 20, 24));
+    EXPECT_EQ (labels[2]->getBounds(), juce::Rectangle<int> (441, 0, 20, 24));
 
     AzimuthGridLabels narrow;
     narrow.setSize (15, 24);
+    ASSERT_EQ (labelsOf (narrow).size(), 3u);
 
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ (narrow.getLabel (i).getBounds(), juce::Rectangle<int> (0, 0, 15, 24)) << i;
+    for (auto* label : labelsOf (narrow))
+        EXPECT_EQ (label->getBounds(), juce::Rectangle<int> (0, 0, 15, 24)) << label->getText();
 }
 
 TEST_F (FocusViewFixture, NarrowViewGivesADisplayWithoutWidth)
@@ -353,9 +356,9 @@ TEST_F (FocusViewFixture, NarrowViewGivesADisplayWithoutWidth)
     view.setSize (60, 200);
 
     EXPECT_EQ (view.getDisplay().getBounds(), juce::Rectangle<int> (31, 24, 0, 152));
-    EXPECT_EQ (view.getTopAzimuthLabels().getWidth(), 0);
-    EXPECT_EQ (view.getRightFrequencyLabels().getBounds(), juce::Rectangle<int> (31, 24, 29, 152));
-    EXPECT_EQ (view.getTopAzimuthLabels().getLabel (1).getWidth(), 0);
+    EXPECT_EQ (topStrip().getWidth(), 0);
+    EXPECT_EQ (rightStrip().getBounds(), juce::Rectangle<int> (31, 24, 29, 152));
+    EXPECT_EQ (labelsOf (topStrip()).at (1)->getWidth(), 0);
 }
 } // namespace
-} // namespace kostrel::TOVA::test
+} // namespace tova::test

@@ -1,24 +1,26 @@
 #include "tova/editor/FocusFrame.h"
 #include "tova/editor/EditorController.h"
 
+#include "support/Pixels.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
 
-namespace kostrel::TOVA
+namespace tova::test
 {
 namespace
 {
-juce::Image makeImage (int width, int height)
-{
-    return juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
-}
+using namespace kostrel::TOVA;
+
+/** Frames start from nothing: every pixel transparent black. */
+juce::Image makeClearImage (int width, int height) { return makeCanvas (width, height, juce::Colours::transparentBlack); }
 
 /** Random premultiplied pixels, a quarter of them transparent. */
 juce::Image makeNoiseImage (int width, int height, unsigned seed)
 {
-    auto image = makeImage (width, height);
+    auto image = makeClearImage (width, height);
     std::mt19937 random (seed);
     std::uniform_int_distribution<int> byte (0, 255), quarter (0, 3);
 
@@ -43,7 +45,7 @@ juce::Image plainFadeAndBlur (const juce::Image& source, float fade)
     kernel.rescaleAllValues (0.95f);
 
     const auto w = source.getWidth(), h = source.getHeight();
-    auto result = makeImage (w, h);
+    auto result = makeClearImage (w, h);
     const juce::Image::BitmapData in (faded, juce::Image::BitmapData::readOnly);
     juce::Image::BitmapData out (result, juce::Image::BitmapData::writeOnly);
 
@@ -92,9 +94,9 @@ juce::PixelARGB premultipliedAt (const juce::Image& image, int x, int y)
 //==============================================================================
 TEST (FocusFrame, OneWhitePixelBlursToTheKernelTimesTheGain)
 {
-    auto source = makeImage (9, 9);
+    auto source = makeClearImage (9, 9);
     source.setPixelAt (4, 4, juce::Colours::white);
-    auto destination = makeImage (9, 9);
+    auto destination = makeClearImage (9, 9);
 
     FocusFrame frame;
     frame.fadeAndBlur (source, destination, 1.0f);
@@ -120,7 +122,7 @@ TEST (FocusFrame, FadeAndBlurMatchTheFormulasWithinOneStepAndClearTheOuterColumn
     for (const auto fade : {1.0f, 0.95f, 0.6f, 0.1f})
     {
         const auto source = makeNoiseImage (37, 23, 3);
-        auto fast = makeImage (37, 23);
+        auto fast = makeClearImage (37, 23);
         FocusFrame frame;
         frame.fadeAndBlur (source, fast, fade);
 
@@ -137,7 +139,7 @@ TEST (FocusFrame, FadeAndBlurMatchTheFormulasWithinOneStepAndClearTheOuterColumn
 TEST (FocusFrame, BlurKeepsPixelsPremultiplied)
 {
     const auto source = makeNoiseImage (40, 40, 11);
-    auto destination = makeImage (40, 40);
+    auto destination = makeClearImage (40, 40);
     FocusFrame frame;
     frame.fadeAndBlur (source, destination, 1.0f);
 
@@ -160,9 +162,9 @@ TEST (FocusFrame, FadeFollowsTheElapsedTimeAndNeverBrightens)
     EXPECT_EQ (FocusFrame::fadeFactor (-5000.0), 1.0f);
     EXPECT_EQ (FocusFrame::fadeFactor (std::nan ("")), 1.0f);
 
-    auto white = makeImage (8, 8);
+    auto white = makeClearImage (8, 8);
     white.clear (white.getBounds(), juce::Colours::white);
-    auto destination = makeImage (8, 8);
+    auto destination = makeClearImage (8, 8);
     FocusFrame frame;
     frame.fadeAndBlur (white, destination, FocusFrame::fadeFactor (-5000.0));
     EXPECT_EQ (premultipliedAt (destination, 4, 4).getAlpha(), 242) << "0.95 of white, no overflow";
@@ -260,7 +262,7 @@ TEST (FocusFrame, PreDrawnDotMatchesAFilledEllipse)
     for (const auto diameter : {1.5f, 6.75f, 20.0f, 55.0f})
     {
         const FocusFrame::Dot dot{diameter, juce::Colour (0xc04d88ff)};
-        auto fast = makeImage (80, 80);
+        auto fast = makeClearImage (80, 80);
         fast.clear (fast.getBounds(), juce::Colour (0x80203040));
         auto plain = fast.createCopy();
 
@@ -281,7 +283,7 @@ TEST (FocusFrame, PreDrawnDotMatchesAFilledEllipse)
 
 TEST (FocusFrame, DotsAtTheBorderAreClipped)
 {
-    auto image = makeImage (30, 20);
+    auto image = makeClearImage (30, 20);
     FocusFrame frame;
     juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
 
@@ -311,7 +313,7 @@ TEST (FocusFrame, PointsAreDrawnInTheirTracksColourInsideTheDisplayRangeOnly)
     tracks[""].hostColour = 0xff0000ff;
     tracks[""].userColour = 0xff4dff4d;
 
-    auto image = makeImage (w, h);
+    auto image = makeClearImage (w, h);
     FocusFrame frame;
     frame.renderPoints (image, {{"", data}}, tracks);
 
@@ -334,4 +336,4 @@ TEST (FocusFrame, PointsAreDrawnInTheirTracksColourInsideTheDisplayRangeOnly)
     EXPECT_NEAR (drawn, 1.5 * disc, 0.1 * disc);
 }
 } // namespace
-} // namespace kostrel::TOVA
+} // namespace tova::test

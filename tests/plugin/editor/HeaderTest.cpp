@@ -3,16 +3,29 @@
 
 #include "tova/editor/Header.h"
 
-namespace kostrel::TOVA::test
+#include "support/MessageLoop.h"
+#include "support/Pixels.h"
+
+#include <thread>
+
+namespace tova::test
 {
 namespace
 {
+using namespace kostrel::TOVA;
+
 class HeaderTest : public ControllerFixture
 {
 protected:
     HeaderTest() { header.setSize (597, 31); }
 
-    juce::String shownName() { return header.getNameLabel().getText(); }
+    juce::Label& nameLabel() { return findOne<juce::Label> (header, {ofType<juce::Label>()}); }
+    ColourButton& colourButton() { return findOne<ColourButton> (header, {ofType<ColourButton>()}); }
+    juce::Button& helpButton() { return findOne<juce::Button> (header, {named ("Help")}); }
+    juce::Button& preferencesButton() { return findOne<juce::Button> (header, {named ("Preferences")}); }
+    juce::Drawable& logo() { return findOne<juce::Drawable> (header, {ofType<juce::DrawableComposite>()}); }
+
+    juce::String shownName() { return nameLabel().getText(); }
 
     Header header{controller};
 };
@@ -20,27 +33,26 @@ protected:
 TEST_F (HeaderTest, ANewHeaderShowsNoNameAndTheWhiteFallbackSwatch)
 {
     EXPECT_EQ (shownName(), "<no name>");
-    EXPECT_EQ (header.getColourButton().getSwatchColour(), 0xffffffffu);
+    EXPECT_EQ (colourButton().getSwatchColour(), 0xffffffffu);
 }
 
 TEST_F (HeaderTest, LaysOutNameSwatchAndIconsAtTheirPlaces)
 {
-    EXPECT_EQ (header.getNameLabel().getBounds(), juce::Rectangle<int> (24, 5, 161, 21));
-    EXPECT_EQ (header.getColourButton().getBounds(), juce::Rectangle<int> (187, 5, 21, 21));
-    EXPECT_EQ (header.getHelpButton().getBounds(), juce::Rectangle<int> (527, 5, 21, 20));
-    EXPECT_EQ (header.getPreferencesButton().getBounds(), juce::Rectangle<int> (552, 5, 21, 21));
+    EXPECT_EQ (nameLabel().getBounds(), juce::Rectangle<int> (24, 5, 161, 21));
+    EXPECT_EQ (colourButton().getBounds(), juce::Rectangle<int> (187, 5, 21, 21));
+    EXPECT_EQ (helpButton().getBounds(), juce::Rectangle<int> (527, 5, 21, 20));
+    EXPECT_EQ (preferencesButton().getBounds(), juce::Rectangle<int> (552, 5, 21, 21));
 
-    ASSERT_NE (header.getLogo(), nullptr);
-    const auto logo = header.getLogo()->getBounds();
-    EXPECT_NEAR (logo.getCentreX(), 597 / 2, 1);
+    const auto logoBounds = logo().getBounds();
+    EXPECT_NEAR (logoBounds.getCentreX(), 597 / 2, 1);
 
     // The whole word mark shows: its ink fits the logo's bounds, inside the header.
-    const auto ink = header.getLogo()->getDrawableBounds();
-    EXPECT_GE ((float) logo.getHeight(), ink.getHeight());
-    EXPECT_GE (logo.getY(), 0);
-    EXPECT_LE (logo.getBottom(), header.getHeight());
+    const auto ink = logo().getDrawableBounds();
+    EXPECT_GE ((float) logoBounds.getHeight(), ink.getHeight());
+    EXPECT_GE (logoBounds.getY(), 0);
+    EXPECT_LE (logoBounds.getBottom(), header.getHeight());
 
-    const auto image = snapshot (header);
+    const auto image = render (header);
     EXPECT_EQ (image.getPixelAt (2, 2), juce::Colour (0xff191b1fu));
     savePng (image, "editor-pages", "header");
 }
@@ -52,11 +64,11 @@ TEST_F (HeaderTest, EditingSetsTheUserNameAndClearingShowsTheHostsAgain)
     processor.updateTrackProperties (host);
     EXPECT_EQ (shownName(), "Drums");
 
-    header.getNameLabel().setText ("Lead vocal", juce::sendNotificationSync);
+    nameLabel().setText ("Lead vocal", juce::sendNotificationSync);
     EXPECT_EQ (processor.getTrackInfo()[""].userName, "Lead vocal");
     EXPECT_EQ (shownName(), "Lead vocal");
 
-    header.getNameLabel().setText ({}, juce::sendNotificationSync);
+    nameLabel().setText ({}, juce::sendNotificationSync);
     EXPECT_EQ (processor.getTrackInfo()[""].userName, "");
     EXPECT_EQ (shownName(), "Drums");
 }
@@ -66,10 +78,29 @@ TEST_F (HeaderTest, AUserColourWinsOverTheHostsAndAHostColourOverTheFallback)
     juce::AudioProcessor::TrackProperties host;
     host.colour = juce::Colour (0xff102030u);
     processor.updateTrackProperties (host);
-    EXPECT_EQ (header.getColourButton().getSwatchColour(), 0xff102030u);
+    EXPECT_EQ (colourButton().getSwatchColour(), 0xff102030u);
 
     processor.setUserTrackColour (0xff4d88ffu);
-    EXPECT_EQ (header.getColourButton().getSwatchColour(), 0xff4d88ffu);
+    EXPECT_EQ (colourButton().getSwatchColour(), 0xff4d88ffu);
+}
+
+// Hosts name and colour tracks from threads of their own, often with no parameter changing
+// at the same time whose update could carry the news along.
+TEST_F (HeaderTest, AHostTrackChangeFromAnotherThreadReachesTheHeaderOnItsOwn)
+{
+    std::thread host ([this]
+                      {
+                          juce::AudioProcessor::TrackProperties properties;
+                          properties.name = "Strings";
+                          properties.colour = juce::Colour (0xff4dffa6u);
+                          processor.updateTrackProperties (properties); });
+    host.join();
+
+    EXPECT_EQ (shownName(), "<no name>") << "nothing reaches the header off the message thread";
+
+    EXPECT_TRUE (runMessageLoopUntil ([this]
+                                      { return shownName() == "Strings"; }));
+    EXPECT_EQ (colourButton().getSwatchColour(), 0xff4dffa6u);
 }
 
 TEST_F (HeaderTest, ANameWithControlCharactersOrOfHugeLengthShowsOnOneShortLine)
@@ -86,24 +117,24 @@ TEST_F (HeaderTest, TheLitButtonFollowsThePage)
 {
     const auto lit = [this]
     {
-        return juce::String (header.getColourButton().getToggleState() ? "c" : "-") + (header.getHelpButton().getToggleState() ? "h" : "-") + (header.getPreferencesButton().getToggleState() ? "p" : "-");
+        return juce::String (colourButton().getToggleState() ? "c" : "-") + (helpButton().getToggleState() ? "h" : "-") + (preferencesButton().getToggleState() ? "p" : "-");
     };
 
-    header.getPreferencesButton().onClick();
+    preferencesButton().onClick();
     EXPECT_EQ (window.shown.back(), 3);
     EXPECT_EQ (lit(), "--p");
 
-    header.getHelpButton().onClick();
+    helpButton().onClick();
     EXPECT_EQ (window.shown.back(), 2);
     EXPECT_EQ (lit(), "-h-");
 
-    header.getHelpButton().onClick();
+    helpButton().onClick();
     EXPECT_EQ (window.shown.back(), 0) << "a lit button returns to the display";
     EXPECT_EQ (lit(), "---");
 
-    header.getColourButton().onClick();
+    colourButton().onClick();
     EXPECT_EQ (window.shown.back(), 1);
     EXPECT_EQ (lit(), "c--");
 }
 } // namespace
-} // namespace kostrel::TOVA::test
+} // namespace tova::test

@@ -5,13 +5,13 @@
 #include "tova/editor/TutorialVideos.h"
 
 #include "support/MessageLoop.h"
+#include "support/WidgetFixtures.h"
 
-namespace kostrel::TOVA::test
+namespace tova::test
 {
 namespace
 {
-using tova::test::LocalHttpServer;
-using tova::test::runMessageLoopUntil;
+using namespace kostrel::TOVA;
 
 const std::vector<juce::String> builtInTitles{"TOVA Overview",
                                               "Using separate outputs with Ableton Live",
@@ -22,12 +22,12 @@ const std::vector<juce::String> builtInTitles{"TOVA Overview",
                                               "TOVA and Pro Tools: isolating and routing audio",
                                               "FL Studio: How to mute the second output"};
 
-std::vector<juce::String> titlesOf (HyperlinkList& list)
+std::vector<juce::String> titlesOf (juce::Component& list)
 {
     std::vector<juce::String> titles;
 
-    for (int i = 0; i < list.getNumLinks(); ++i)
-        titles.push_back (list.getLink (i)->getTitle());
+    for (auto* link : tutorialLinksIn (list))
+        titles.push_back (link->getTitle());
 
     return titles;
 }
@@ -41,28 +41,32 @@ protected:
 
     std::unique_ptr<DynamicContentService> service = makeOfflineContentService();
     TutorialVideos videos{*service};
-    HyperlinkList& list = videos.getList();
+    HyperlinkList& list = findOne<HyperlinkList> (videos, {ofType<HyperlinkList>()});
+
+    std::vector<HyperlinkComponent*> links() { return tutorialLinksIn (list); }
 };
 
 TEST_F (TutorialVideosTest, WithoutNetworkOrCacheShowsTheBuiltInListOnRowsOf45Pixels)
 {
     ASSERT_TRUE (runMessageLoopUntil ([this]
-                                      { return list.getNumLinks() > 0; },
+                                      { return !links().empty(); },
                                       10000));
     EXPECT_EQ (titlesOf (list), builtInTitles);
 
     EXPECT_EQ (list.getBounds(), juce::Rectangle<int> (20, 0, 380, 600));
-    EXPECT_EQ (list.getHeadingLabel().getBounds(), juce::Rectangle<int> (0, 0, 380, 45));
+    EXPECT_EQ (findOne<juce::Label> (list, {ofType<juce::Label>()}).getBounds(), juce::Rectangle<int> (0, 0, 380, 45)) << "the heading";
 
-    for (int i = 0; i < list.getNumLinks(); ++i)
+    const auto entries = links();
+
+    for (size_t i = 0; i < entries.size(); ++i)
     {
-        EXPECT_EQ (list.getLink (i)->getBounds(), juce::Rectangle<int> (0, 45 * (i + 1), 380, 45)) << i;
-        EXPECT_EQ (list.getLink (i)->getType(), "Video");
-        EXPECT_EQ (list.getLink (i)->getUrl().toString (true).length(), 28);
-        EXPECT_TRUE (list.getLink (i)->getUrl().toString (true).startsWith ("https://"));
+        EXPECT_EQ (entries[i]->getBounds(), juce::Rectangle<int> (0, 45 * ((int) i + 1), 380, 45)) << i;
+        EXPECT_EQ (entries[i]->getType(), "Video");
+        EXPECT_EQ (entries[i]->getUrl().toString (true).length(), 28);
+        EXPECT_TRUE (entries[i]->getUrl().toString (true).startsWith ("https://"));
     }
 
-    EXPECT_EQ (list.getLink (0)->getDetailLabel().getText(), "(Video, 2:44)");
+    EXPECT_EQ (detailLabelOf (*entries[0]).getText(), "(Video, 2:44)");
 }
 
 struct DocumentCase
@@ -105,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P (
 TEST_F (TutorialVideosTest, AnItemWithoutTypeOrLengthShowsEmptyDetails)
 {
     videos.setContent (juce::JSON::parse (R"([{"title": "A", "items": [{"title": "B", "url": "x"}]}])"));
-    ASSERT_EQ (list.getNumLinks(), 1);
-    EXPECT_EQ (list.getLink (0)->getDetailLabel().getText(), "(, )");
+    ASSERT_EQ (links().size(), 1u);
+    EXPECT_EQ (detailLabelOf (*links()[0]).getText(), "(, )");
 }
 
 TEST_F (TutorialVideosTest, AHugeDocumentShowsOnlyTheFirstHundredEntries)
@@ -127,11 +131,11 @@ TEST_F (TutorialVideosTest, AHugeDocumentShowsOnlyTheFirstHundredEntries)
 
     videos.setContent (juce::Array<juce::var>{juce::var (group)});
 
-    ASSERT_EQ (list.getNumLinks(), HyperlinkList::maximumEntries);
-    EXPECT_EQ (list.getLink (99)->getTitle(), "Item 99");
+    ASSERT_EQ (links().size(), (size_t) HyperlinkList::maximumEntries);
+    EXPECT_EQ (links()[99]->getTitle(), "Item 99");
 
     videos.setContent (juce::var());
-    EXPECT_EQ (list.getNumLinks(), HyperlinkList::maximumEntries) << "a full list takes no more entries";
+    EXPECT_EQ (links().size(), (size_t) HyperlinkList::maximumEntries) << "a full list takes no more entries";
 }
 
 TEST_F (TutorialVideosTest, EntriesAreAppendedToWhatTheListHolds)
@@ -150,9 +154,9 @@ TEST (TutorialVideosContent, ASeededCacheFillsTheList)
         DynamicContentService service (folder, LocalHttpServer::getClosedAddress());
         TutorialVideos videos (service);
         EXPECT_TRUE (runMessageLoopUntil ([&]
-                                          { return videos.getList().getNumLinks() > 0; },
+                                          { return !tutorialLinksIn (videos).empty(); },
                                           10000));
-        EXPECT_EQ (titlesOf (videos.getList()), std::vector<juce::String>{"From the cache"});
+        EXPECT_EQ (titlesOf (videos), std::vector<juce::String>{"From the cache"});
     }
 
     folder.deleteRecursively();
@@ -166,9 +170,9 @@ TEST (TutorialVideosContent, TheContentServerFillsTheList)
     DynamicContentService service (juce::File(), server.getAddress());
     TutorialVideos videos (service);
     EXPECT_TRUE (runMessageLoopUntil ([&]
-                                      { return videos.getList().getNumLinks() > 0; },
+                                      { return !tutorialLinksIn (videos).empty(); },
                                       20000));
-    EXPECT_EQ (titlesOf (videos.getList()), std::vector<juce::String>{"From the server"});
+    EXPECT_EQ (titlesOf (videos), std::vector<juce::String>{"From the server"});
     EXPECT_EQ (server.getNumRequests(), 1u);
 }
 
@@ -193,17 +197,17 @@ TEST (TutorialVideosContent, ClosingWhileTheDownloadHangsIsSafe)
 TEST (HyperlinkComponentTest, LightsUpUnderTheMouseButTheIconDoesNot)
 {
     HyperlinkComponent link ("Title", juce::URL ("x"), "Video", "1:00");
-    const auto event = mouseEventOn (link, {5, 5}, {5, 5});
+    const auto event = makeMouseEventAt (link, {5, 5}, {5, 5});
     const auto colourOf = [] (juce::Label& l)
     { return l.findColour (juce::Label::textColourId).getARGB(); };
 
     link.mouseEnter (event);
-    EXPECT_EQ (colourOf (link.getTitleLabel()), 0xff76b4f3u);
-    EXPECT_EQ (colourOf (link.getDetailLabel()), 0xff76b4f3u);
+    EXPECT_EQ (colourOf (titleLabelOf (link)), 0xff76b4f3u);
+    EXPECT_EQ (colourOf (detailLabelOf (link)), 0xff76b4f3u);
 
     link.mouseExit (event);
-    EXPECT_EQ (colourOf (link.getTitleLabel()), 0xffccddffu);
-    EXPECT_EQ (colourOf (link.getDetailLabel()), 0xffccddffu);
+    EXPECT_EQ (colourOf (titleLabelOf (link)), 0xffccddffu);
+    EXPECT_EQ (colourOf (detailLabelOf (link)), 0xffccddffu);
 }
 
 TEST (HyperlinkComponentTest, TakesEveryClickItselfAndPutsTheDetailRightAfterTheTitle)
@@ -215,12 +219,12 @@ TEST (HyperlinkComponentTest, TakesEveryClickItselfAndPutsTheDetailRightAfterThe
     EXPECT_EQ (link.getComponentAt (5, 20), &link) << "the icon takes no click";
     EXPECT_EQ (link.getComponentAt (60, 20), &link) << "the title takes no click";
 
-    EXPECT_EQ (link.getIconButton().getBounds(), juce::Rectangle<int> (0, 0, 30, 45));
-    const auto& title = link.getTitleLabel();
+    EXPECT_EQ (findOne<juce::Button> (link, {named ("Icon")}).getBounds(), juce::Rectangle<int> (0, 0, 30, 45));
+    const auto& title = titleLabelOf (link);
     const auto expectedWidth = title.getFont().getStringWidthFloat ("TOVA Overview") + 10.0f;
     EXPECT_NEAR ((float) title.getWidth(), expectedWidth, 1.0f);
-    EXPECT_EQ (link.getDetailLabel().getX(), title.getRight());
-    EXPECT_EQ (link.getDetailLabel().getRight(), 380);
+    EXPECT_EQ (detailLabelOf (link).getX(), title.getRight());
+    EXPECT_EQ (detailLabelOf (link).getRight(), 380);
 }
 
 TEST (HelpViewTest, PlacesCloseLogoAndLabelsAndShowsTheYear)
@@ -233,16 +237,22 @@ TEST (HelpViewTest, PlacesCloseLogoAndLabelsAndShowsTheYear)
     HelpView view (controller);
     view.setSize (300, 500);
 
-    EXPECT_EQ (view.getCloseButton().getBounds(), juce::Rectangle<int> (270, 5, 25, 25));
-    EXPECT_EQ (view.getLogo().getWidth(), 192);
-    EXPECT_EQ (view.getLogo().getX(), 20 + (260 - 192) / 2);
-    EXPECT_EQ (view.getNoticeLabel().getBottom(), view.getMakerLabel().getY());
-    EXPECT_EQ (view.getMakerLabel().getBottom(), 480);
-    EXPECT_TRUE (view.getNoticeLabel().getText().endsWith (" " + juce::String (juce::Time::getCurrentTime().getYear())));
-    EXPECT_EQ (view.getVersionLabel().getText(), getVersionText());
+    auto& close = findOne<juce::Button> (view, {named ("Close")});
+    const auto& logo = findOne<kostrel::KostrelLogo> (view, {ofType<kostrel::KostrelLogo>()});
+    const auto labels = findAll<juce::Label> (view, {ofType<juce::Label>()});
+    ASSERT_EQ (labels.size(), 3u);
+    const auto &version = *labels[0], &notice = *labels[1], &maker = *labels[2];
 
-    view.getCloseButton().onClick();
+    EXPECT_EQ (close.getBounds(), juce::Rectangle<int> (270, 5, 25, 25));
+    EXPECT_EQ (logo.getWidth(), 192);
+    EXPECT_EQ (logo.getX(), 20 + (260 - 192) / 2);
+    EXPECT_EQ (notice.getBottom(), maker.getY());
+    EXPECT_EQ (maker.getBottom(), 480);
+    EXPECT_TRUE (notice.getText().endsWith (" " + juce::String (juce::Time::getCurrentTime().getYear())));
+    EXPECT_EQ (version.getText(), getVersionText());
+
+    close.onClick();
     EXPECT_EQ (window.shown, std::vector<int>{0});
 }
 } // namespace
-} // namespace kostrel::TOVA::test
+} // namespace tova::test

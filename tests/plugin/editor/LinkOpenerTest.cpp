@@ -4,14 +4,15 @@
 #include "tova/editor/LinkOpener.h"
 
 #include "support/MessageLoop.h"
+#include "support/WidgetFixtures.h"
 
 #include <cstdlib>
 
-namespace kostrel::TOVA::test
+namespace tova::test
 {
 namespace
 {
-using tova::test::runMessageLoopUntil;
+using namespace kostrel::TOVA;
 
 /** A temporary folder with a regular document and an executable file in it. */
 class LinkFiles
@@ -145,7 +146,7 @@ TEST (LinkOpenerTest, AClickOnAnEntryOpensItsLinkOnceAsOneArgument)
 
     HyperlinkComponent entry ("Title", juce::URL (link), "Video", "1:00");
     entry.setBounds (0, 0, 300, 45);
-    entry.mouseUp (mouseEventOn (entry, {100, 20}, {100, 20}));
+    entry.mouseUp (makeMouseEventAt (entry, {100, 20}, {100, 20}));
 
     EXPECT_EQ (opener.waitForRuns (1), juce::StringArray (link, "end"));
     EXPECT_FALSE (marker.exists()) << "nothing in the link ran as a command";
@@ -171,4 +172,4 @@ TEST (LinkOpenerTest, ADocumentOpensByItsPath)
     EXPECT_EQ (opener.waitForRuns (1), juce::StringArray (files().document.getFullPathName(), "end"));
 }
 } // namespace
-} // namespace kostrel::TOVA::test
+} // namespace tova::test

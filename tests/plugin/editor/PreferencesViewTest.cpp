@@ -5,14 +5,17 @@
 
 #include "plugin/processor/ProcessorHarness.h"
 #include "support/MessageLoop.h"
+#include "support/Pixels.h"
 
 #include <cmath>
 
-namespace kostrel::TOVA::test
+namespace tova::test
 {
 namespace
 {
-using tova::test::runMessageLoopUntil;
+using namespace kostrel::TOVA;
+using kostrel::TOVA::test::prepare;
+using kostrel::TOVA::test::setSelection;
 
 TEST (CheckboxButtonTest, A30PixelButtonPlacesBoxTickAndTextLikeJucesToggle)
 {
@@ -37,13 +40,7 @@ TEST (CheckboxButtonTest, DrawsASolidTickOnlyWhenOn)
     button.setSize (150, 30);
 
     const auto tickCentre = [&]
-    {
-        juce::Image image (juce::Image::ARGB, 150, 30, true, juce::SoftwareImageType());
-        juce::Graphics g (image);
-        g.fillAll (juce::Colour (0xff282a2eu));
-        button.paintEntireComponent (g, true);
-        return image.getPixelAt (12, 15);
-    };
+    { return render (button, juce::Colour (0xff282a2eu)).getPixelAt (12, 15); };
 
     EXPECT_NE (tickCentre(), juce::Colour (0xffedf3ffu));
     button.setToggleState (true, juce::dontSendNotification);
@@ -94,6 +91,8 @@ protected:
     }
 
     PreferencesView view{controller};
+    CheckboxButton& muteButton = findOne<CheckboxButton> (view, {ofType<CheckboxButton>()});
+    juce::Button& closeButton = findOne<juce::Button> (view, {named ("Close")});
     juce::int64 phase = 0;
 };
 
@@ -101,7 +100,7 @@ TEST_F (PreferencesFixture, AClickOnTheBoxMutesTheResidualOutput)
 {
     EXPECT_GT (residualLevel(), 0.1);
 
-    auto& box = view.getMuteButton();
+    auto& box = muteButton;
     box.triggerClick();
     ASSERT_TRUE (runMessageLoopUntil ([&]
                                       { return box.getToggleState(); }));
@@ -116,13 +115,13 @@ TEST_F (PreferencesFixture, AClickOnTheBoxMutesTheResidualOutput)
 
 TEST_F (PreferencesFixture, LaysOutCloseAndTheCentredBox)
 {
-    EXPECT_EQ (view.getCloseButton().getBounds(), juce::Rectangle<int> (370, 5, 25, 25));
-    const auto box = view.getMuteButton().getBounds();
+    EXPECT_EQ (closeButton.getBounds(), juce::Rectangle<int> (370, 5, 25, 25));
+    const auto box = muteButton.getBounds();
     EXPECT_EQ (box.getWidth(), 150);
     EXPECT_EQ (box.getHeight(), 30);
     EXPECT_EQ (box.getCentreX(), 200);
 
-    view.getCloseButton().onClick();
+    closeButton.onClick();
     EXPECT_EQ (window.shown, std::vector<int>{0});
 }
 
@@ -139,19 +138,20 @@ TEST (PreferencesViewTest, TheBoxShowsARestoredFlagAndAClickWritesItsNewState)
     EditorController controller (window, processor);
 
     PreferencesView view (controller);
-    EXPECT_TRUE (view.getMuteButton().getToggleState());
+    auto& box = findOne<CheckboxButton> (view, {ofType<CheckboxButton>()});
+    EXPECT_TRUE (box.getToggleState());
 
     // A later load changes the flag, not the box; a click writes the box's new state.
     Processor unmuted;
     unmuted.getStateInformation (state);
     processor.setStateInformation (state.getData(), (int) state.getSize());
     EXPECT_FALSE (processor.getMuteInvertedOutput());
-    EXPECT_TRUE (view.getMuteButton().getToggleState());
+    EXPECT_TRUE (box.getToggleState());
 
-    view.getMuteButton().triggerClick();
+    box.triggerClick();
     ASSERT_TRUE (runMessageLoopUntil ([&]
-                                      { return !view.getMuteButton().getToggleState(); }));
+                                      { return !box.getToggleState(); }));
     EXPECT_FALSE (processor.getMuteInvertedOutput());
 }
 } // namespace
-} // namespace kostrel::TOVA::test
+} // namespace tova::test

@@ -4,23 +4,23 @@
 #include "tova/editor/SelectionRectangle.h"
 
 #include "support/MessageLoop.h"
+#include "support/Pixels.h"
+#include "support/WidgetFixtures.h"
 
-namespace kostrel::TOVA::test
+namespace tova::test
 {
 namespace
 {
+using namespace kostrel::TOVA;
 using Cursor = juce::MouseCursor;
 
 /** Blending in the renderer rounds differently from juce::Colour; one step apart is the same. */
 ::testing::AssertionResult sameColour (juce::Colour actual, juce::Colour expected)
 {
-    const auto near = [] (juce::uint8 a, juce::uint8 b)
-    { return std::abs ((int) a - (int) b) <= 1; };
-
-    if (near (actual.getAlpha(), expected.getAlpha()) && near (actual.getRed(), expected.getRed()) && near (actual.getGreen(), expected.getGreen()) && near (actual.getBlue(), expected.getBlue()))
+    if (isClose (actual, expected, 1))
         return ::testing::AssertionSuccess();
 
-    return ::testing::AssertionFailure() << actual.toDisplayString (true) << " instead of " << expected.toDisplayString (true);
+    return ::testing::AssertionFailure() << describe (actual) << " instead of " << describe (expected);
 }
 
 /** A 461 x 372 display with the selection on it. */
@@ -44,26 +44,29 @@ protected:
 
     void click (juce::Point<int> p)
     {
-        rectangle.mouseMove (mouseEventOn (rectangle, p, p));
-        rectangle.mouseDown (mouseEventOn (rectangle, p, p));
-        rectangle.mouseUp (mouseEventOn (rectangle, p, p));
+        rectangle.mouseMove (makeMouseEventAt (rectangle, p, p));
+        rectangle.mouseDown (makeMouseEventAt (rectangle, p, p));
+        rectangle.mouseUp (makeMouseEventAt (rectangle, p, p));
     }
 
     void drag (juce::Point<int> from, juce::Point<int> to)
     {
-        rectangle.mouseMove (mouseEventOn (rectangle, from, from));
-        rectangle.mouseDown (mouseEventOn (rectangle, from, from));
-        rectangle.mouseDrag (mouseEventOn (rectangle, to, from, true));
-        rectangle.mouseUp (mouseEventOn (rectangle, to, from, true));
+        rectangle.mouseMove (makeMouseEventAt (rectangle, from, from));
+        rectangle.mouseDown (makeMouseEventAt (rectangle, from, from));
+        rectangle.mouseDrag (makeMouseEventAt (rectangle, to, from, true));
+        rectangle.mouseUp (makeMouseEventAt (rectangle, to, from, true));
     }
+
+    juce::Button& eqButton() { return findOne<juce::Button> (rectangle, {named ("EQ")}); }
+    juce::Button& invertButton() { return findOne<juce::Button> (rectangle, {named ("Invert")}); }
+    juce::Button& discardButton() { return findOne<juce::Button> (rectangle, {named ("Discard")}); }
 
     juce::Image paintOnGrey()
     {
-        juce::Image image (juce::Image::ARGB, 461, 372, true, juce::SoftwareImageType());
-        juce::Graphics g (image);
-        g.fillAll (juce::Colour (0xff808080));
-        rectangle.paint (g);
-        return image;
+        return draw (
+            461, 372, [this] (juce::Graphics& g)
+            { rectangle.paint (g); },
+            juce::Colour (0xff808080));
     }
 
     juce::Component display;
@@ -124,7 +127,7 @@ TEST_P (SelectionHover, FlagsThePartsUnderTheMouseWithTheirCursor)
     select ({171, 176, 59, 48});
     const auto& c = GetParam();
 
-    rectangle.mouseMove (mouseEventOn (rectangle, c.at, c.at));
+    rectangle.mouseMove (makeMouseEventAt (rectangle, c.at, c.at));
 
     EXPECT_EQ (rectangle.getHoverEdges(), c.flags);
     EXPECT_TRUE (rectangle.getMouseCursor() == Cursor (c.cursor));
@@ -148,11 +151,11 @@ INSTANTIATE_TEST_SUITE_P (
 
 TEST_F (SelectionFixture, NoSelectionShowsACrosshairAndNoButtons)
 {
-    rectangle.mouseMove (mouseEventOn (rectangle, {200, 200}, {200, 200}));
+    rectangle.mouseMove (makeMouseEventAt (rectangle, {200, 200}, {200, 200}));
     EXPECT_TRUE (rectangle.getMouseCursor() == Cursor (Cursor::CrosshairCursor));
-    EXPECT_FALSE (rectangle.getEqButton().isVisible());
-    EXPECT_FALSE (rectangle.getInvertButton().isVisible());
-    EXPECT_FALSE (rectangle.getDiscardButton().isVisible());
+    EXPECT_FALSE (eqButton().isVisible());
+    EXPECT_FALSE (invertButton().isVisible());
+    EXPECT_FALSE (discardButton().isVisible());
 }
 
 //==============================================================================
@@ -174,16 +177,17 @@ TEST_P (SelectionButtons, SitInARowAtTheSelection)
     const auto& c = GetParam();
     select (c.selection);
 
-    EXPECT_TRUE (rectangle.getEqButton().isVisible());
-    EXPECT_EQ (rectangle.getEqButton().getBounds(), c.eq);
-    EXPECT_EQ (rectangle.getInvertButton().getBounds(), c.invert);
-    EXPECT_EQ (rectangle.getDiscardButton().getBounds(), c.discard);
+    EXPECT_TRUE (eqButton().isVisible());
+    EXPECT_EQ (eqButton().getBounds(), c.eq);
+    EXPECT_EQ (invertButton().getBounds(), c.invert);
+    EXPECT_EQ (discardButton().getBounds(), c.discard);
 }
 
 INSTANTIATE_TEST_SUITE_P (
     Rows, SelectionButtons,
     ::testing::Values (ButtonRowCase{"above", {171, 176, 59, 48}, {169, 151, 25, 25}, {199, 151, 25, 25}, {230, 151, 25, 25}},
                        ButtonRowCase{"insideNearTheTop", {100, 24, 100, 48}, {100, 24, 25, 25}, {130, 24, 25, 25}, {175, 24, 25, 25}},
+                       ButtonRowCase{"aboveAtTheLeastDistanceFromTheTop", {100, 25, 100, 48}, {98, 0, 25, 25}, {128, 0, 25, 25}, {200, 0, 25, 25}},
                        ButtonRowCase{"atTheRightBorder", {380, 100, 81, 48}, {378, 75, 25, 25}, {408, 75, 25, 25}, {436, 75, 25, 25}}),
     [] (const ::testing::TestParamInfo<ButtonRowCase>& param)
     { return std::string (param.param.name); });
@@ -220,11 +224,11 @@ TEST_F (SelectionFixture, DoubleClickClearsOnlyFromTheInnerArea)
     select ({171, 176, 59, 48});
 
     click ({171, 200});
-    rectangle.mouseDoubleClick (mouseEventOn (rectangle, {171, 200}, {171, 200}, false, 2));
+    rectangle.mouseDoubleClick (makeMouseEventAt (rectangle, {171, 200}, {171, 200}, false, 2));
     EXPECT_FALSE (controller.getSelection().isEmpty());
 
     click ({200, 200});
-    rectangle.mouseDoubleClick (mouseEventOn (rectangle, {200, 200}, {200, 200}, false, 2));
+    rectangle.mouseDoubleClick (makeMouseEventAt (rectangle, {200, 200}, {200, 200}, false, 2));
     EXPECT_TRUE (controller.getSelection().isEmpty());
 }
 
@@ -233,16 +237,16 @@ TEST_F (SelectionFixture, DoubleClickClearsOnlyFromTheInnerArea)
 TEST_F (SelectionFixture, DragStartedOnDiscardWorksInDisplayCoordinates)
 {
     select ({171, 176, 59, 48});
-    auto& discard = rectangle.getDiscardButton();
+    auto& discard = discardButton();
     ASSERT_EQ (discard.getBounds(), juce::Rectangle<int> (230, 151, 25, 25));
 
     // (0, 24) on the button is (230, 175) on the display: the top-right corner.
-    rectangle.mouseMove (mouseEventOn (discard, {0, 24}, {0, 24}));
+    rectangle.mouseMove (makeMouseEventAt (discard, {0, 24}, {0, 24}));
     EXPECT_EQ (rectangle.getHoverEdges(), 6);
 
-    rectangle.mouseDown (mouseEventOn (discard, {0, 24}, {0, 24}));
-    rectangle.mouseDrag (mouseEventOn (discard, {20, -20}, {0, 24}, true));
-    rectangle.mouseUp (mouseEventOn (discard, {20, -20}, {0, 24}, true));
+    rectangle.mouseDown (makeMouseEventAt (discard, {0, 24}, {0, 24}));
+    rectangle.mouseDrag (makeMouseEventAt (discard, {20, -20}, {0, 24}, true));
+    rectangle.mouseUp (makeMouseEventAt (discard, {20, -20}, {0, 24}, true));
 
     EXPECT_EQ (controller.getSelection(), juce::Rectangle<int> (171, 131, 79, 93));
 }
@@ -252,7 +256,7 @@ TEST_F (SelectionFixture, DiscardClickedWithoutTheMouseEndsItsGestures)
     select ({171, 176, 59, 48});
     HostRecorder host (processor);
 
-    rectangle.getDiscardButton().onClick();
+    discardButton().onClick();
 
     EXPECT_TRUE (controller.getSelection().isEmpty());
     const auto events = host.take();
@@ -271,7 +275,7 @@ TEST_F (SelectionFixture, ShadesOutsideOrInsideAndOutlinesBypassedOnly)
     const juce::Point<int> outside (50, 50), inside (200, 200), edge (171, 200);
     const auto grey = juce::Colour (0xff808080);
 
-    savePng (paintOn (display, juce::Colour (0xff212226)), "selection", "plain");
+    savePng (render (display, juce::Colour (0xff212226)), "selection", "plain");
 
     auto image = paintOnGrey();
     EXPECT_TRUE (sameColour (image.getPixelAt (outside.x, outside.y), grey.overlaidWith (juce::Colours::black.withAlpha ((juce::uint8) 153))));
@@ -284,7 +288,7 @@ TEST_F (SelectionFixture, ShadesOutsideOrInsideAndOutlinesBypassedOnly)
     EXPECT_TRUE (sameColour (image.getPixelAt (inside.x, inside.y), grey.overlaidWith (juce::Colours::black.withAlpha ((juce::uint8) 230))));
     EXPECT_TRUE (sameColour (image.getPixelAt (edge.x, edge.y), grey.overlaidWith (juce::Colours::black.withAlpha ((juce::uint8) 230)).overlaidWith (juce::Colour (colourPalette[13]).withAlpha ((juce::uint8) 128))));
 
-    savePng (paintOn (display, juce::Colour (0xff212226)), "selection", "inverted");
+    savePng (render (display, juce::Colour (0xff212226)), "selection", "inverted");
 
     controller.setEqEnabled (false);
     image = paintOnGrey();
@@ -296,18 +300,18 @@ TEST_F (SelectionFixture, InvertWhileBypassedSwitchesTheEffectOn)
 {
     select ({171, 176, 59, 48});
     controller.setEqEnabled (false);
-    ASSERT_FALSE (rectangle.getEqButton().getToggleState());
+    ASSERT_FALSE (eqButton().getToggleState());
 
-    rectangle.getInvertButton().onClick();
+    invertButton().onClick();
 
     EXPECT_TRUE (controller.isInverted());
     EXPECT_TRUE (controller.isEqEnabled());
-    EXPECT_TRUE (rectangle.getInvertButton().getToggleState());
-    EXPECT_TRUE (rectangle.getEqButton().getToggleState());
+    EXPECT_TRUE (invertButton().getToggleState());
+    EXPECT_TRUE (eqButton().getToggleState());
 
-    rectangle.getEqButton().onClick();
+    eqButton().onClick();
     EXPECT_TRUE (processor.getBypassParameter()->get());
-    tova::test::runMessageLoopFor (10);
+    runMessageLoopFor (10);
 }
 } // namespace
-} // namespace kostrel::TOVA::test
+} // namespace tova::test

@@ -980,9 +980,23 @@ TEST_F (KosPopupDirection, AMenuBelowItsBoxHasNoTopOutlineAndOneAboveNoBottomOut
 class KosComboBox : public ::testing::Test
 {
 protected:
+    /** Where JUCE fits a menu: the primary display less its safe-area insets. Windows are
+        placed from it, so that the menu opens the same way on a screen of any size. */
+    static juce::Rectangle<int> menuArea()
+    {
+        const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+        return display == nullptr ? juce::Rectangle<int>() : display->safeAreaInsets.subtractedFrom (display->totalArea);
+    }
+
+    /** Room for the menu below the box, near the top of the screen. */
+    void placeNearTheTop() { place (menuArea().getY() + 100); }
+
+    /** No room for the menu below the box: the window's foot is the screen's. */
+    void placeAtTheBottom() { place (menuArea().getBottom() - 50); }
+
     void place (int screenY)
     {
-        window = std::make_unique<DesktopWindow> (juce::Rectangle<int> (100, screenY, 200, 50));
+        window = std::make_unique<DesktopWindow> (juce::Rectangle<int> (menuArea().getX() + 100, screenY, 200, 50));
         box.setLookAndFeel (&lookAndFeel);
         box.addItemList ({"One", "Two", "Three"}, 1);
         box.setBounds (10, 10, 120, 30);
@@ -1029,7 +1043,7 @@ protected:
 
 TEST_F (KosComboBox, OpenBelowItHasSquareBottomCornersAndAnArrowPointingUp)
 {
-    place (100);
+    placeNearTheTop();
     lookAndFeel.setPopupOwner (&box);
 
     const auto closed = tova::test::render (box);
@@ -1052,7 +1066,7 @@ TEST_F (KosComboBox, OpenBelowItHasSquareBottomCornersAndAnArrowPointingUp)
 
 TEST_F (KosComboBox, OpenAboveItHasSquareTopCornersAndAnArrowPointingDown)
 {
-    place (740);
+    placeAtTheBottom();
     lookAndFeel.setPopupOwner (&box);
 
     box.showPopup();
@@ -1071,7 +1085,7 @@ TEST_F (KosComboBox, OpenAboveItHasSquareTopCornersAndAnArrowPointingDown)
 // its menu, must still draw.
 TEST_F (KosComboBox, WithoutAPopupOwnerTheBoxAndItsMenuDrawAsIfNoMenuWereOpen)
 {
-    place (100);
+    placeNearTheTop();
     box.showPopup();
     ASSERT_TRUE (box.isPopupActive());
     EXPECT_EQ (lookAndFeel.getPopupDirection(), 0);

@@ -89,7 +89,6 @@ public:
 
     EditorController& getController() noexcept { return controller; }
     Renderer* getRenderer() noexcept { return renderer.get(); }
-    SelectionRectangle& getSelectionRectangle() noexcept { return selectionRectangle; }
 
 private:
     void timerCallback() override;

@@ -20,11 +20,6 @@ public:
 
     void resized() override;
 
-    ColourButton& getSwatch (int index) { return swatches[(size_t) index]; }
-    ColourButton& getTrackColourButton() noexcept { return trackColourButton; }
-    juce::Label& getTrackColourLabel() noexcept { return trackColourLabel; }
-    juce::Button& getCloseButton() noexcept { return closeButton; }
-
 private:
     void selectionChanged() override {}
     void invertChanged() override {}

@@ -54,14 +54,7 @@ public:
     static juce::Point<int> getSizeOrDefault (int width, int height) noexcept;
 
     EditorController& getController() noexcept { return controller; }
-    Header& getHeader() noexcept { return header; }
-    ColoredBox& getContentBox() noexcept { return contentBox; }
     FocusView& getFocusView() noexcept { return focusView; }
-    ColourSelector& getColourSelector() noexcept { return colourSelector; }
-    HelpView& getHelpView() noexcept { return helpView; }
-    PreferencesView& getPreferencesView() noexcept { return preferencesView; }
-    Resizer& getResizer() noexcept { return resizer; }
-    juce::ComponentBoundsConstrainer& getConstrainer() noexcept { return constrainer; }
 
 private:
     void selectionChanged() override {}

@@ -145,8 +145,6 @@ public:
 
     juce::SharedResourcePointer<DynamicContentService>& getDynamicContent() noexcept;
 
-    Processor& getProcessor() noexcept { return processor; }
-
 private:
     void parameterValueChanged (int parameterIndex, float newValue) override;
     void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;

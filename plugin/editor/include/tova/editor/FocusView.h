@@ -19,10 +19,6 @@ public:
     juce::Rectangle<int> getDisplayArea() const;
 
     AnimatedFocusDisplay& getDisplay() noexcept { return display; }
-    AzimuthGridLabels& getTopAzimuthLabels() noexcept { return topAzimuthLabels; }
-    AzimuthGridLabels& getBottomAzimuthLabels() noexcept { return bottomAzimuthLabels; }
-    FrequencyGridLabels& getLeftFrequencyLabels() noexcept { return leftFrequencyLabels; }
-    FrequencyGridLabels& getRightFrequencyLabels() noexcept { return rightFrequencyLabels; }
 
 private:
     AnimatedFocusDisplay display;

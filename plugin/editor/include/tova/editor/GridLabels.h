@@ -15,8 +15,6 @@ public:
 
     void resized() override;
 
-    juce::Label& getLabel (int index) { return labels[(size_t) index]; }
-
 private:
     std::array<juce::Label, 3> labels;
 
@@ -34,7 +32,6 @@ public:
     void resized() override;
 
     static constexpr int numLabels = 8;
-    juce::Label& getLabel (int index) { return labels[(size_t) index]; }
 
 private:
     AnimatedFocusDisplay& display;

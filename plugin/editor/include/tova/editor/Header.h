@@ -25,12 +25,6 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    juce::Label& getNameLabel() noexcept { return nameLabel; }
-    ColourButton& getColourButton() noexcept { return colourButton; }
-    juce::Button& getHelpButton() noexcept { return helpButton; }
-    juce::Button& getPreferencesButton() noexcept { return preferencesButton; }
-    juce::Drawable* getLogo() const noexcept { return logo.get(); }
-
 private:
     void selectionChanged() override {}
     void invertChanged() override {}

@@ -19,13 +19,6 @@ public:
 
     void resized() override;
 
-    KostrelLogo& getLogo() noexcept { return logo; }
-    juce::Label& getVersionLabel() noexcept { return versionLabel; }
-    TutorialVideos& getTutorialVideos() noexcept { return tutorialVideos; }
-    juce::Label& getNoticeLabel() noexcept { return noticeLabel; }
-    juce::Label& getMakerLabel() noexcept { return makerLabel; }
-    juce::Button& getCloseButton() noexcept { return closeButton; }
-
 private:
     KostrelLogo logo;
     juce::Label versionLabel;

@@ -27,10 +27,6 @@ public:
     const juce::String& getLength() const noexcept { return length; }
     const juce::URL& getUrl() const noexcept { return url; }
 
-    juce::Button& getIconButton() noexcept { return iconButton; }
-    juce::Label& getTitleLabel() noexcept { return titleLabel; }
-    juce::Label& getDetailLabel() noexcept { return detailLabel; }
-
 private:
     void setTextColour (juce::uint32 argb);
 

@@ -20,9 +20,6 @@ public:
     bool addLink (const HyperlinkComponent& link);
 
     bool isFull() const noexcept { return links.size() >= maximumEntries; }
-    int getNumLinks() const noexcept { return links.size(); }
-    HyperlinkComponent* getLink (int index) const noexcept { return links[index]; }
-    juce::Label& getHeadingLabel() noexcept { return headingLabel; }
 
     void resized() override;
 

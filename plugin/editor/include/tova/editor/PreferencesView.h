@@ -20,11 +20,6 @@ public:
 
     void resized() override;
 
-    KostrelLogo& getLogo() noexcept { return logo; }
-    juce::Label& getVersionLabel() noexcept { return versionLabel; }
-    CheckboxButton& getMuteButton() noexcept { return muteButton; }
-    juce::Button& getCloseButton() noexcept { return closeButton; }
-
 private:
     EditorController* controller;
     KostrelLogo logo;

@@ -49,10 +49,6 @@ public:
 
     int getHoverEdges() const noexcept { return hoverEdges; }
 
-    juce::Button& getEqButton() noexcept { return eqButton; }
-    juce::Button& getInvertButton() noexcept { return invertButton; }
-    juce::Button& getDiscardButton() noexcept { return discardButton; }
-
 private:
     void selectionChanged() override;
     void invertChanged() override;

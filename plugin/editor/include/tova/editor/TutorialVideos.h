@@ -29,8 +29,6 @@ public:
 
     void resized() override;
 
-    HyperlinkList& getList() noexcept { return hyperlinkList; }
-
 private:
     DynamicContentService& content;
     HyperlinkList hyperlinkList;
