@@ -51,30 +51,35 @@ void GestureClassifier::touchAdded (TouchTracker& tracker, Touch& touch)
 {
     maxTouchCount = juce::jmax (maxTouchCount, tracker.getNumTouches());
 
-    if (tracker.getNumTouches() != 1)
-        return;
+    if (tracker.getNumTouches() == 1)
+        startGesture (touch);
 
+    // Every contact changes the gesture, and a long press counts from the latest one to land.
+    listeners.call ([&] (Listener& l)
+                    { l.gestureChanged (*this, &touch); });
+
+    const auto delay = thresholds.longPressDelayMs[(size_t) juce::jlimit (0, 2, touch.sourceType)];
+    startTimer (juce::jmax (1, delay));
+}
+
+void GestureClassifier::startGesture (const Touch& first)
+{
     gesture = press;
-    firstClicks = touch.clicks;
-    firstSource = touch.sourceType;
-    firstComponent = touch.component;
-    firstModifiers = touch.modifiers;
+    firstClicks = first.clicks;
+    firstSource = first.sourceType;
+    firstComponent = first.component;
+    firstModifiers = first.modifiers;
 
-    if (const auto* first = touch.getFirstPoint())
+    if (const auto* point = first.getFirstPoint())
     {
-        firstPosition = lastPosition = {first->x, first->y};
-        lastTime = first->time;
+        firstPosition = lastPosition = {point->x, point->y};
+        lastTime = point->time;
     }
 
     votes[press] = 1;
 
     listeners.call ([this] (Listener& l)
                     { l.gestureStarted (*this); });
-    listeners.call ([&] (Listener& l)
-                    { l.gestureChanged (*this, &touch); });
-
-    const auto delay = thresholds.longPressDelayMs[(size_t) juce::jlimit (0, 2, touch.sourceType)];
-    startTimer (juce::jmax (1, delay));
 }
 
 void GestureClassifier::touchMoved (TouchTracker& tracker, Touch&)

@@ -17,6 +17,10 @@ struct GestureThresholds
 /** Decides, while contacts move, between a press, a drag, a swipe and a pinch, votes for the
     winner over time, reports long presses and measures a pinch's scale. Attach it to a
     TouchTracker as a listener. Message thread only.
+
+    The first contact starts the gesture as a press and gives it its first-contact details;
+    later contacts join it as it stands. Each contact that lands restarts the long-press wait
+    with the delay for its own kind of source.
 */
 class GestureClassifier : public TouchTracker::Listener, private juce::Timer
 {
@@ -36,7 +40,8 @@ public:
         virtual void gestureStarted (GestureClassifier&) {}
         virtual void longPressDetected (GestureClassifier&) {}
 
-        /** The touch is the first contact when the gesture starts, null afterwards. */
+        /** Called with each contact as it lands (a later contact leaves the classification as
+            it is), and with null after each movement once the gesture is no longer a press. */
         virtual void gestureChanged (GestureClassifier&, const Touch*) {}
         virtual void gestureEnded (GestureClassifier&) {}
     };
@@ -71,6 +76,7 @@ public:
     void removeListener (Listener* listener);
 
 private:
+    void startGesture (const Touch& first);
     void classify (TouchTracker& tracker);
     int classifyMovement (TouchTracker& tracker, const Touch& average);
     bool isSwipe (const Touch& touch) const;

@@ -40,7 +40,7 @@ void TouchCountRecogniser::timerCallback()
     listeners.call ([this] (Listener& l)
                     { l.touchesDown (*this, downCount, downAverage); });
 
-    if (tracker == nullptr || tracker->countActiveTouches() == 0)
+    if (auto* source = tracker.get(); source == nullptr || source->countActiveTouches() == 0)
         reset();
 }
 

@@ -6,7 +6,9 @@ namespace kostrel
 {
 /** Counts the contacts that go down together (within a collecting delay) and those that go
     up, and reports each group with the mean of its touches. Attach it to one TouchTracker as
-    a listener. A group may be reported with no touch (an empty mean). Message thread only.
+    a listener. A group may be reported with no touch (an empty mean). A tracker may be
+    deleted before the recogniser: a group still collecting then ends when the collecting
+    delay does, as if all its contacts had gone up. Message thread only.
 */
 class TouchCountRecogniser : public TouchTracker::Listener, private juce::Timer
 {
@@ -44,7 +46,9 @@ private:
     Touch downAverage;
     Touch upAverage;
     int collectDelayMs;
-    TouchTracker* tracker = nullptr;
+    // Weak: the recogniser may outlive the tracker it listens to, and its timer may fire after
+    // the tracker has gone.
+    juce::WeakReference<TouchTracker> tracker;
     juce::ListenerList<Listener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TouchCountRecogniser)

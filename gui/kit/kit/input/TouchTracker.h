@@ -46,6 +46,7 @@ private:
     const bool keepFullPath;
     juce::ListenerList<Listener> listeners;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (TouchTracker)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TouchTracker)
 };
 } // namespace kostrel

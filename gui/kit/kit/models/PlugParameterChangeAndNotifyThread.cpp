@@ -1,6 +1,8 @@
 #include "kit/models/PlugParameterChangeAndNotifyThread.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace kostrel
 {
@@ -15,6 +17,49 @@ float inHundredths (float value)
 bool differsAtTwoDecimals (float a, float b)
 {
     return !(inHundredths (a) == inHundredths (b));
+}
+
+/** Carries a parameter whose last reference has gone to the message thread and deletes it
+    there: a parameter is an AsyncUpdater, whose update may be under way on that thread. A
+    message that is never delivered deletes it as it goes; one that cannot be posted (no
+    message loop left) deletes it on the posting thread. */
+struct ParameterDeletion final : juce::MessageManager::MessageBase
+{
+    explicit ParameterDeletion (PlugParameter* unreferenced)
+        : parameter (unreferenced)
+    {
+    }
+
+    void messageCallback() override { parameter.reset(); }
+
+    std::unique_ptr<PlugParameter> parameter;
+};
+
+/** Drops one reference to each parameter without ever deleting one off the message thread. */
+void dropReferences (juce::ReferenceCountedArray<PlugParameter>& parameters)
+{
+    if (parameters.isEmpty() || juce::MessageManager::existsAndIsCurrentThread())
+    {
+        parameters.clear();
+        return;
+    }
+
+    // The array's release would delete a parameter whose last reference it holds; an extra
+    // reference per parameter lets the array go, and dropping those tells which were the last.
+    std::vector<PlugParameter*> held;
+    held.reserve ((size_t) parameters.size());
+
+    for (auto* parameter : parameters)
+    {
+        parameter->incReferenceCount();
+        held.push_back (parameter);
+    }
+
+    parameters.clear();
+
+    for (auto* parameter : held)
+        if (parameter->decReferenceCountWithoutDeleting())
+            (new ParameterDeletion (parameter))->post();
 }
 } // namespace
 
@@ -36,6 +81,8 @@ bool PlugParameterChangeAndNotifyThread::addParameter (PlugParameter::Ptr parame
         return false;
 
     parameter->markObserved();
+
+    const juce::ScopedLock sl (lock);
     lastValues.add (parameter->getValue());
     parameters.add (std::move (parameter));
     return true;
@@ -43,6 +90,7 @@ bool PlugParameterChangeAndNotifyThread::addParameter (PlugParameter::Ptr parame
 
 int PlugParameterChangeAndNotifyThread::getNumParameters() const
 {
+    const juce::ScopedLock sl (lock);
     return parameters.size();
 }
 
@@ -78,10 +126,18 @@ void PlugParameterChangeAndNotifyThread::pollOnce()
 
 void PlugParameterChangeAndNotifyThread::releaseParameters()
 {
-    for (auto* parameter : parameters)
-        parameter->clearObserved();
+    juce::ReferenceCountedArray<PlugParameter> released;
 
-    parameters.clear();
-    lastValues.clear();
+    {
+        const juce::ScopedLock sl (lock);
+
+        for (auto* parameter : parameters)
+            parameter->clearObserved();
+
+        released.swapWith (parameters);
+        lastValues.clear();
+    }
+
+    dropReferences (released);
 }
 } // namespace kostrel

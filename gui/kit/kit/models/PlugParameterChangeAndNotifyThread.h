@@ -12,8 +12,9 @@ namespace kostrel
     While watched, a parameter leaves its own notifications to this thread; when the thread
     stops, every parameter is released and notifies directly again.
 
-    Add parameters before starting the thread: the list is not locked, so addParameter
-    refuses while the thread runs. Start and stop it from the message thread.
+    Add parameters before starting the thread: addParameter refuses while the thread runs.
+    Start and stop it from the message thread. When the thread holds the last reference to a
+    parameter, the parameter is deleted on the message thread, never on this one.
 */
 class PlugParameterChangeAndNotifyThread : public juce::Thread
 {
@@ -24,6 +25,7 @@ public:
     /** Watches the parameter from now on; false (and nothing done) while the thread runs. */
     bool addParameter (PlugParameter::Ptr parameter);
 
+    /** The number of watched parameters; 0 once the thread has stopped. Any thread. */
     int getNumParameters() const;
 
     void run() override;
@@ -32,9 +34,12 @@ private:
     void pollOnce();
     void releaseParameters();
 
+    // While the thread runs only the thread changes the list; the lock is for those who read
+    // its size meanwhile and for the thread's release of it at its end.
     juce::ReferenceCountedArray<PlugParameter> parameters;
     juce::Array<float> lastValues;
     const int intervalMs;
+    juce::CriticalSection lock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlugParameterChangeAndNotifyThread)
 };

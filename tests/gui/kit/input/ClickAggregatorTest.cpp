@@ -1,3 +1,5 @@
+#include "support/MessageLoop.h"
+
 #include "kit/input/ConsecutiveClickAggregator.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +116,35 @@ TEST_F (Clicks, ADoubleClickIsDeliveredWhenTheTimeoutEnds)
     expireTimeouts();
     EXPECT_EQ (log.entries, juce::StringArray ({"pressStarted 1", "down 2", "up 2"}));
     EXPECT_EQ (aggregator.getNumPendingSeries(), 0);
+}
+
+TEST_F (Clicks, WithTheRealTimerASeriesEndsCountedFromItsFirstPress)
+{
+    // Series A starts, series B starts far from it a little later, then A gets its second
+    // click. Counted from A's first press, A's time-out ends before B's; a joining press that
+    // restarted it would let B end first. Only the order is compared, never the durations.
+    ConsecutiveClickAggregator slow (1000, 5, 3.0);
+    slow.addListener (&log);
+    const auto clickAt = [&] (juce::Point<float> at, juce::int64 timeMs)
+    {
+        slow.mouseDown (event (component, at, timeMs, timeMs), mouse);
+        slow.mouseUp (event (component, at, timeMs + 20, timeMs), mouse);
+    };
+
+    clickAt ({10.0f, 10.0f}, 1000);
+    tova::test::runMessageLoopFor (150);
+    clickAt ({500.0f, 500.0f}, 1150);
+    tova::test::runMessageLoopFor (150);
+
+    if (log.entries.size() != 2)
+        GTEST_SKIP() << "the message loop stalled past the time-out before the second click";
+
+    clickAt ({12.0f, 10.0f}, 1300);
+    EXPECT_TRUE (tova::test::runMessageLoopUntil ([&]
+                                                  { return slow.getNumPendingSeries() == 0; },
+                                                  20000));
+    EXPECT_EQ (log.entries, juce::StringArray ({"pressStarted 1", "pressStarted 1", "down 2", "up 2", "down 1", "up 1"}));
+    slow.removeListener (&log);
 }
 
 TEST_F (Clicks, TheLastAllowedClickDeliversAtItsMouseUp)

@@ -162,7 +162,13 @@ struct GestureLog : GestureClassifier::Listener
 {
     void gestureStarted (GestureClassifier&) override { ++started; }
     void longPressDetected (GestureClassifier&) override { ++longPresses; }
-    void gestureChanged (GestureClassifier& c, const Touch*) override { gestures.push_back (c.getGesture()); }
+    void gestureChanged (GestureClassifier& c, const Touch* t) override
+    {
+        gestures.push_back (c.getGesture());
+
+        if (t != nullptr)
+            landed.push_back ({t, c.getGesture()});
+    }
     void gestureEnded (GestureClassifier& c) override
     {
         ++ended;
@@ -172,6 +178,7 @@ struct GestureLog : GestureClassifier::Listener
 
     int started = 0, longPresses = 0, ended = 0, finalGesture = -1;
     std::vector<int> gestures;
+    std::vector<std::pair<const Touch*, int>> landed; ///< contacts announced, with the gesture then
 };
 
 struct Gestures : ::testing::Test
@@ -280,6 +287,45 @@ TEST_F (Gestures, AContactThatRestsIsOneLongPress)
     EXPECT_FALSE (classifier.isLongPress());
 }
 
+TEST_F (Gestures, LaterContactsJoinTheGestureAsItStands)
+{
+    const Contact finger{component, touchSource, {100.0f, 500.0f}, 1000};
+    tracker.touchDown (finger.down());
+    move (finger, {30.0f, 0.0f}, 6, 10);
+    ASSERT_EQ (classifier.getGesture(), GestureClassifier::swipe);
+
+    const Contact stylus{component, pen, {900.0f, 900.0f}, 1100};
+    tracker.touchDown (stylus.down());
+
+    using Landed = std::vector<std::pair<const Touch*, int>>;
+    EXPECT_EQ (log.landed, (Landed{{&tracker.getTouch (0), GestureClassifier::press},
+                                   {&tracker.getTouch (1), GestureClassifier::swipe}}))
+        << "each contact is announced as it lands; only the first starts a press";
+    EXPECT_EQ (log.started, 1);
+    EXPECT_EQ (classifier.getMaxTouchCount(), 2);
+    EXPECT_EQ (classifier.getFirstSource(), (int) touchSource);
+    EXPECT_EQ (classifier.getFirstPosition(), juce::Point<int> (tracker.getTouch (0).getFirstPoint()->x,
+                                                                tracker.getTouch (0).getFirstPoint()->y));
+}
+
+TEST_F (Gestures, ALaterContactRestartsTheLongPressWaitWithItsOwnDelay)
+{
+    classifier.getThresholds().longPressDelayMs = {{600000, 20, 600000}}; // mouse, touch, pen
+    const Contact stylus{component, pen, {100.0f, 100.0f}, 1000};
+    const Contact finger{component, touchSource, {400.0f, 100.0f}, 1010};
+    tracker.touchDown (stylus.down()); // would wait ten minutes
+    tracker.touchDown (finger.down());
+
+    EXPECT_TRUE (tova::test::runMessageLoopUntil ([&]
+                                                  { return log.longPresses > 0; },
+                                                  20000));
+    EXPECT_EQ (classifier.getGesture(), GestureClassifier::press);
+
+    tracker.touchUp (stylus.at ({100.0f, 100.0f}, 1500));
+    tracker.touchUp (finger.at ({400.0f, 100.0f}, 1500));
+    EXPECT_EQ (log.ended, 1);
+}
+
 //==============================================================================
 struct CountLog : TouchCountRecogniser::Listener
 {
@@ -321,6 +367,28 @@ TEST (TouchCountRecogniser, CountsContactsThatGoDownTogether)
 
     counter.removeListener (&log);
     tracker.removeListener (&counter);
+}
+
+TEST (TouchCountRecogniser, AGroupWhoseTrackerIsDeletedEndsWithTheCollectingDelay)
+{
+    FarAwayComponent component;
+    TouchCountRecogniser counter (1);
+    CountLog log;
+    counter.addListener (&log);
+
+    auto tracker = std::make_unique<TouchTracker>();
+    tracker->addListener (&counter);
+    tracker->touchDown (Contact{component, touchSource, {100.0f, 100.0f}, 1000}.down());
+    tracker->touchDown (Contact{component, touchSource, {300.0f, 100.0f}, 1005}.down());
+    tracker.reset(); // both contacts still down, the group still collecting
+
+    EXPECT_TRUE (tova::test::runMessageLoopUntil ([&]
+                                                  { return !log.ups.empty(); },
+                                                  20000));
+    EXPECT_EQ (log.downs, std::vector<int> ({2}));
+    EXPECT_EQ (log.ups, std::vector<int> ({2})) << "no tracker, no contact left: the group ends";
+    EXPECT_EQ (counter.getDownCount(), 0);
+    counter.removeListener (&log);
 }
 
 TEST (TouchCountRecogniser, ReportsEmptyGroupsWithMeasuresOfZero)

@@ -103,6 +103,20 @@ TEST_F (ObservedParameter, StoppingReleasesTheParametersAndClearsObserved)
         << "its own setValue notifies directly again";
 }
 
+TEST_F (ObservedParameter, ItsCountCanBeReadWhileTheThreadLetsGo)
+{
+    observer.startThread();
+    observer.signalThreadShouldExit();
+    observer.notify();
+
+    // Read on this thread while the observer thread empties its list.
+    EXPECT_TRUE (tova::test::runMessageLoopUntil ([&]
+                                                  { return observer.getNumParameters() == 0; },
+                                                  20000));
+    EXPECT_TRUE (observer.waitForThreadToExit (20000));
+    EXPECT_FALSE (parameter->isObserved());
+}
+
 TEST_F (ObservedParameter, RefusesParametersWhileRunning)
 {
     observer.startThread();
@@ -111,6 +125,47 @@ TEST_F (ObservedParameter, RefusesParametersWhileRunning)
     EXPECT_FALSE (observer.addParameter (late));
     EXPECT_FALSE (late->isObserved());
     EXPECT_EQ (observer.getNumParameters(), 1);
+}
+
+/** Tells where it was destroyed; the record outlives it. */
+struct DestructionRecord
+{
+    std::atomic<int> deletions{0};
+    std::atomic<bool> onMessageThread{false};
+};
+
+struct RecordedParameter : PlugParameter
+{
+    explicit RecordedParameter (DestructionRecord& r)
+        : PlugParameter ("Gone", nullptr, 0.0f, ScaleDescription(), false)
+        , record (r)
+    {
+    }
+
+    ~RecordedParameter() override
+    {
+        record.onMessageThread.store (juce::MessageManager::existsAndIsCurrentThread());
+        ++record.deletions;
+    }
+
+    DestructionRecord& record;
+};
+
+TEST (ParameterObserver, AParameterLeftToTheThreadIsDeletedOnTheMessageThread)
+{
+    DestructionRecord record;
+    PlugParameterChangeAndNotifyThread observer{5};
+    ASSERT_TRUE (observer.addParameter (new RecordedParameter (record)));
+
+    // The thread now holds the only reference, and lets it go as it stops.
+    observer.startThread();
+    observer.stopThread (20000);
+
+    EXPECT_TRUE (tova::test::runMessageLoopUntil ([&]
+                                                  { return record.deletions.load() > 0; },
+                                                  20000));
+    EXPECT_EQ (record.deletions.load(), 1);
+    EXPECT_TRUE (record.onMessageThread.load()) << "an AsyncUpdater must go on the message thread";
 }
 
 TEST_F (ObservedParameter, ValuesWrittenByTheUserAndTheHostWhileItPolls)
