@@ -80,8 +80,9 @@ TEST (SectionLimits, NegativeRelativeCountsAsSetButIsNeverApplied)
     EXPECT_TRUE (section.hasRelativeLimit (Dimension::width));
     EXPECT_FALSE (section.hasRelativeLimit (Dimension::height));
 
-    section.getLimits().applyRelativeLimits ({0, 0, 100, 100});
-    EXPECT_EQ (section.getLimits().currentWidth, (PixelPair{0, noMaximum}));
+    auto limits = section.getLimits();
+    limits.applyRelativeLimits ({0, 0, 100, 100});
+    EXPECT_EQ (limits.currentWidth, (PixelPair{0, noMaximum}));
 }
 
 //==============================================================================
