@@ -337,11 +337,8 @@ juce::Rectangle<int> BasicArranger::availableForRelativeLimits (const juce::Arra
     return stacking == Dimension::width ? area.withWidth (remaining) : area.withHeight (remaining);
 }
 
-void BasicArranger::arrange (juce::Array<Section*> children, juce::Rectangle<int> area)
+std::vector<BasicArranger::Cell> BasicArranger::planCells (const juce::Array<Section*>& children, juce::Rectangle<int> area)
 {
-    if (children.isEmpty())
-        return;
-
     auto entries = children;
     Spacer spacer;
     insertSpacers (entries, spacer);
@@ -376,6 +373,8 @@ void BasicArranger::arrange (juce::Array<Section*> children, juce::Rectangle<int
 
     Distribution (size, minimum, maximum, stacking, sum).run (target[stacking]);
 
+    std::vector<Cell> cells;
+    cells.reserve ((size_t) children.size());
     std::int64_t offset = 0;
 
     for (int k = 0; k < n; ++k)
@@ -383,21 +382,35 @@ void BasicArranger::arrange (juce::Array<Section*> children, juce::Rectangle<int
         const auto& cellSize = size[(size_t) k];
         const auto start = clampToInt ((std::int64_t) SizeLimits::positionAlong (area, stacking) + offset);
 
-        const auto cell = orientation == 0 ? juce::Rectangle<int> (start, area.getY(), cellSize.w, area.getHeight())
-                                           : juce::Rectangle<int> (area.getX(), start, area.getWidth(), cellSize.h);
-
         Extent entrySize;
         entrySize[stacking] = cellSize[stacking];
         entrySize[across] = std::min (maximum[(size_t) k][across], target[across]);
-
-        const int flags = entries[k]->getJustification();
-        const auto x = clampToInt ((std::int64_t) cell.getX() + alignmentOffset (flags, juce::Justification::horizontallyCentred, juce::Justification::right, cell.getWidth(), entrySize.w));
-        const auto y = clampToInt ((std::int64_t) cell.getY() + alignmentOffset (flags, juce::Justification::verticallyCentred, juce::Justification::bottom, cell.getHeight(), entrySize.h));
-
         offset += entrySize[stacking];
 
-        if (entries[k] != spacer.get())
-            entries[k]->setBounds ({x, y, entrySize.w, entrySize.h});
+        // Spacers only take up room.
+        if (entries[k] == spacer.get())
+            continue;
+
+        const auto cell = orientation == 0 ? juce::Rectangle<int> (start, area.getY(), cellSize.w, area.getHeight())
+                                           : juce::Rectangle<int> (area.getX(), start, area.getWidth(), cellSize.h);
+        cells.push_back ({entries[k], cell, entrySize.w, entrySize.h});
+    }
+
+    return cells;
+}
+
+void BasicArranger::arrange (juce::Array<Section*> children, juce::Rectangle<int> area)
+{
+    if (children.isEmpty())
+        return;
+
+    for (const auto& cell : planCells (children, area))
+    {
+        // Read at the last moment, as every child's layout before may have run callbacks.
+        const int flags = cell.section->getJustification();
+        const auto x = clampToInt ((std::int64_t) cell.area.getX() + alignmentOffset (flags, juce::Justification::horizontallyCentred, juce::Justification::right, cell.area.getWidth(), cell.width));
+        const auto y = clampToInt ((std::int64_t) cell.area.getY() + alignmentOffset (flags, juce::Justification::verticallyCentred, juce::Justification::bottom, cell.area.getHeight(), cell.height));
+        cell.section->setBounds ({x, y, cell.width, cell.height});
     }
 
     for (auto* child : children)

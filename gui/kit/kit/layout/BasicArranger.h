@@ -58,6 +58,20 @@ private:
     Dimension stackingDimension() const { return orientation == 0 ? Dimension::width : Dimension::height; }
     Dimension acrossDimension() const { return orientation == 0 ? Dimension::height : Dimension::width; }
 
+    /** Where a child goes: its cell and its size inside it. */
+    struct Cell
+    {
+        Section* section;
+        juce::Rectangle<int> area;
+        int width;
+        int height;
+    };
+
+    /** Sizes and cells of the children (spacers left out) for an area. Kept out of arrange, and
+        never inlined into it, so that the frame that stays on the stack while every child lays
+        out its own subtree is small: a deep tree must not run out of stack. */
+    [[gnu::noinline]] std::vector<Cell> planCells (const juce::Array<Section*>& children, juce::Rectangle<int> area);
+
     Spacer makeSpacer() const;
     /** Puts the spacer places into the list; the spacer is made when the list gets one. */
     void insertSpacers (juce::Array<Section*>& list, Spacer& spacer) const;

@@ -392,24 +392,31 @@ void Section::setBounds (juce::Rectangle<int> r)
     {
         bounds = r;
         const auto inner = shrunkBy (r, margin);
-
-        if (auto* bound = component.get())
-        {
-            const juce::ScopedValueSetter<bool> settingBounds (isSettingBounds, true);
-            componentBoundsBeingSet = inner;
-            bound->setVisible (effective == Visibility::visible);
-
-            if (bound->getBounds() != inner)
-                bound->setBounds (inner);
-        }
+        placeComponent (inner, effective);
 
         if (arranger != nullptr)
-        {
-            const auto content = children.isEmpty() ? inner : shrunkBy (inner, padding);
-            arranger->arrange (getChildren(), content);
-        }
+            arranger->arrange (getChildren(), children.isEmpty() ? inner : shrunkBy (inner, padding));
     }
 
+    runBoundsCallbacks();
+}
+
+void Section::placeComponent (juce::Rectangle<int> inner, Visibility effective)
+{
+    auto* bound = component.get();
+    if (bound == nullptr)
+        return;
+
+    const juce::ScopedValueSetter<bool> settingBounds (isSettingBounds, true);
+    componentBoundsBeingSet = inner;
+    bound->setVisible (effective == Visibility::visible);
+
+    if (bound->getBounds() != inner)
+        bound->setBounds (inner);
+}
+
+void Section::runBoundsCallbacks()
+{
     // A callback may change the callbacks; run over a copy.
     const auto callbacks = boundsCallbacks;
     for (const auto& entry : callbacks)

@@ -179,6 +179,11 @@ private:
     void sizeLimitsChanged();
     SizeLimits computeSizeLimits();
 
+    // Kept out of setBounds, which stays on the stack while the subtree lays out: a deep tree
+    // must not run out of stack.
+    [[gnu::noinline]] void placeComponent (juce::Rectangle<int> inner, Visibility effective);
+    [[gnu::noinline]] void runBoundsCallbacks();
+
     Section* getRoot();
     bool isSelfOrAncestorOf (const Section* other) const;
     void detachFromParent();
