@@ -63,6 +63,7 @@ public:
         , activeCount (sizes.size())
         , sum (initialSum)
     {
+        recountLargest();
     }
 
     /** Hands the length out one pixel at a time, in cyclic order from index 1, to every entry
@@ -87,23 +88,32 @@ private:
     /** The entry that every other is smaller than, if there is one. */
     std::optional<size_t> strictlyLargest() const
     {
-        std::optional<size_t> largest;
-        bool unique = false;
+        return entriesAtLargest == 1 ? std::optional<size_t> (largestEntry) : std::nullopt;
+    }
+
+    // The largest length and how many entries have it are kept as the sizes grow, so that the
+    // question of a waiting entry costs nothing per pixel.
+    void recountLargest()
+    {
+        largestLength = std::numeric_limits<int>::min();
+        entriesAtLargest = 0;
 
         for (size_t k = 0; k < n; ++k)
-        {
-            if (!largest || length (k) > length (*largest))
-            {
-                largest = k;
-                unique = true;
-            }
-            else if (length (k) == length (*largest))
-            {
-                unique = false;
-            }
-        }
+            countTowardsLargest (k);
+    }
 
-        return unique ? largest : std::nullopt;
+    void countTowardsLargest (size_t k)
+    {
+        if (length (k) > largestLength)
+        {
+            largestLength = length (k);
+            largestEntry = k;
+            entriesAtLargest = 1;
+        }
+        else if (length (k) == largestLength)
+        {
+            ++entriesAtLargest;
+        }
     }
 
     bool waits (size_t k) const
@@ -122,6 +132,7 @@ private:
         {
             ++size[cursor][stacking];
             ++sum;
+            countTowardsLargest (cursor);
         }
         else
         {
@@ -163,6 +174,7 @@ private:
                 size[k][stacking] += (int) rounds;
 
         sum += rounds * growing;
+        recountLargest();
     }
 
     std::vector<Extent>& size;
@@ -174,6 +186,9 @@ private:
     size_t activeCount;
     std::int64_t sum;
     size_t cursor = n; // the first index looked at is 1, or 0 for a single entry
+    int largestLength = 0;
+    size_t largestEntry = 0;
+    size_t entriesAtLargest = 0;
 };
 } // namespace
 
@@ -190,13 +205,32 @@ BasicArranger::BasicArranger (PixelPair spacerSize)
 {
 }
 
+void BasicArranger::setOrientation (int newOrientation)
+{
+    orientation = newOrientation;
+    settingsChanged();
+}
+
+void BasicArranger::setRelativeMode (int mode)
+{
+    relativeMode = mode;
+    settingsChanged();
+}
+
 void BasicArranger::setChildSpacerSize (int minimumSize, int maximumSize)
 {
     childSpacerSize = {minimumSize, std::max (minimumSize, maximumSize)};
+    settingsChanged();
+}
+
+void BasicArranger::setChildSpacerPlacement (int placement)
+{
+    childSpacerPlacement = placement;
+    settingsChanged();
 }
 
 //==============================================================================
-std::unique_ptr<Section> BasicArranger::makeSpacer() const
+BasicArranger::Spacer BasicArranger::makeSpacer() const
 {
     auto spacer = std::make_unique<Section> (juce::String());
     spacer->setArranger (nullptr);
@@ -204,42 +238,55 @@ std::unique_ptr<Section> BasicArranger::makeSpacer() const
     PixelPair length{std::max (childSpacerSize.minimum, 0), std::min (childSpacerSize.maximum, noMaximum)};
     length.minimum = std::min (length.minimum, length.maximum);
 
-    auto& limits = spacer->getLimits();
+    auto limits = spacer->getLimits();
     limits.current (stackingDimension()) = limits.declared (stackingDimension()) = length;
     limits.current (acrossDimension()) = limits.declared (acrossDimension()) = {0, 0};
+    spacer->setLimits (limits);
 
     const int m = childSpacerSize.minimum;
     spacer->setBounds ({0, 0, m, m});
     return spacer;
 }
 
-void BasicArranger::insertSpacers (juce::Array<Section*>& list, Spacers& spacers) const
+void BasicArranger::insertSpacers (juce::Array<Section*>& list, Spacer& spacer) const
 {
-    const int n = list.size();
+    const bool between = (childSpacerPlacement & inBetween) != 0 && list.size() >= 2;
+    const bool first = (childSpacerPlacement & before) != 0;
+    const bool last = (childSpacerPlacement & after) != 0;
 
-    const auto insertAt = [&] (int index)
+    if (!between && !first && !last)
+        return;
+
+    spacer = makeSpacer();
+
+    // Built afresh rather than inserted into: a list of thousands of children stays linear.
+    juce::Array<Section*> withSpacers;
+    withSpacers.ensureStorageAllocated (list.size() * (between ? 2 : 1) + 2);
+
+    if (first)
+        withSpacers.add (spacer.get());
+
+    for (int i = 0; i < list.size(); ++i)
     {
-        spacers.push_back (makeSpacer());
-        list.insert (index, spacers.back().get());
-    };
+        // Every child but the first that is not collapsed has a spacer in front of it, even
+        // when the child before it is collapsed.
+        if (between && i >= 1 && !isCollapsed (list[i]))
+            withSpacers.add (spacer.get());
 
-    if ((childSpacerPlacement & after) != 0)
-        insertAt (list.size());
+        withSpacers.add (list[i]);
+    }
 
-    if ((childSpacerPlacement & inBetween) != 0 && n >= 2)
-        for (int i = n - 1; i >= 1; --i)
-            if (!isCollapsed (list[i]))
-                insertAt (i);
+    if (last)
+        withSpacers.add (spacer.get());
 
-    if ((childSpacerPlacement & before) != 0)
-        insertAt (0);
+    list.swapWith (withSpacers);
 }
 
 //==============================================================================
 SizeLimits BasicArranger::getSizeLimits (juce::Array<Section*> children)
 {
-    Spacers spacers;
-    insertSpacers (children, spacers);
+    Spacer spacer;
+    insertSpacers (children, spacer);
 
     auto total = SizeLimits::collapsed();
     for (auto* entry : children)
@@ -250,8 +297,8 @@ SizeLimits BasicArranger::getSizeLimits (juce::Array<Section*> children)
 
 juce::Rectangle<int> BasicArranger::getNaturalBounds (juce::Array<Section*> children)
 {
-    Spacers spacers;
-    insertSpacers (children, spacers);
+    Spacer spacer;
+    insertSpacers (children, spacer);
 
     juce::Rectangle<int> result;
 
@@ -290,14 +337,11 @@ juce::Rectangle<int> BasicArranger::availableForRelativeLimits (const juce::Arra
     return stacking == Dimension::width ? area.withWidth (remaining) : area.withHeight (remaining);
 }
 
-void BasicArranger::arrange (juce::Array<Section*> children, juce::Rectangle<int> area)
+std::vector<BasicArranger::Cell> BasicArranger::planCells (const juce::Array<Section*>& children, juce::Rectangle<int> area)
 {
-    if (children.isEmpty())
-        return;
-
     auto entries = children;
-    Spacers spacers;
-    insertSpacers (entries, spacers);
+    Spacer spacer;
+    insertSpacers (entries, spacer);
     const int n = entries.size();
 
     const auto stacking = stackingDimension();
@@ -305,7 +349,11 @@ void BasicArranger::arrange (juce::Array<Section*> children, juce::Rectangle<int
 
     const auto available = availableForRelativeLimits (entries, area);
     for (auto* entry : entries)
-        entry->getLimits().applyRelativeLimits (available);
+    {
+        auto limits = entry->getLimits();
+        limits.applyRelativeLimits (available);
+        entry->setLimits (limits);
+    }
 
     const auto total = getSizeLimits (children);
     Extent target;
@@ -325,6 +373,8 @@ void BasicArranger::arrange (juce::Array<Section*> children, juce::Rectangle<int
 
     Distribution (size, minimum, maximum, stacking, sum).run (target[stacking]);
 
+    std::vector<Cell> cells;
+    cells.reserve ((size_t) children.size());
     std::int64_t offset = 0;
 
     for (int k = 0; k < n; ++k)
@@ -332,26 +382,42 @@ void BasicArranger::arrange (juce::Array<Section*> children, juce::Rectangle<int
         const auto& cellSize = size[(size_t) k];
         const auto start = clampToInt ((std::int64_t) SizeLimits::positionAlong (area, stacking) + offset);
 
-        const auto cell = orientation == 0 ? juce::Rectangle<int> (start, area.getY(), cellSize.w, area.getHeight())
-                                           : juce::Rectangle<int> (area.getX(), start, area.getWidth(), cellSize.h);
-
         Extent entrySize;
         entrySize[stacking] = cellSize[stacking];
         entrySize[across] = std::min (maximum[(size_t) k][across], target[across]);
-
-        const int flags = entries[k]->getJustification();
-        const auto x = clampToInt ((std::int64_t) cell.getX() + alignmentOffset (flags, juce::Justification::horizontallyCentred, juce::Justification::right, cell.getWidth(), entrySize.w));
-        const auto y = clampToInt ((std::int64_t) cell.getY() + alignmentOffset (flags, juce::Justification::verticallyCentred, juce::Justification::bottom, cell.getHeight(), entrySize.h));
-
         offset += entrySize[stacking];
 
-        const bool isSpacer = std::any_of (spacers.begin(), spacers.end(), [&] (const auto& s)
-                                           { return s.get() == entries[k]; });
-        if (!isSpacer)
-            entries[k]->setBounds ({x, y, entrySize.w, entrySize.h});
+        // Spacers only take up room.
+        if (entries[k] == spacer.get())
+            continue;
+
+        const auto cell = orientation == 0 ? juce::Rectangle<int> (start, area.getY(), cellSize.w, area.getHeight())
+                                           : juce::Rectangle<int> (area.getX(), start, area.getWidth(), cellSize.h);
+        cells.push_back ({entries[k], cell, entrySize.w, entrySize.h});
+    }
+
+    return cells;
+}
+
+void BasicArranger::arrange (juce::Array<Section*> children, juce::Rectangle<int> area)
+{
+    if (children.isEmpty())
+        return;
+
+    for (const auto& cell : planCells (children, area))
+    {
+        // Read at the last moment, as every child's layout before may have run callbacks.
+        const int flags = cell.section->getJustification();
+        const auto x = clampToInt ((std::int64_t) cell.area.getX() + alignmentOffset (flags, juce::Justification::horizontallyCentred, juce::Justification::right, cell.area.getWidth(), cell.width));
+        const auto y = clampToInt ((std::int64_t) cell.area.getY() + alignmentOffset (flags, juce::Justification::verticallyCentred, juce::Justification::bottom, cell.area.getHeight(), cell.height));
+        cell.section->setBounds ({x, y, cell.width, cell.height});
     }
 
     for (auto* child : children)
-        child->getLimits().resetRelativeLimits();
+    {
+        auto limits = child->getLimits();
+        limits.resetRelativeLimits();
+        child->setLimits (limits);
+    }
 }
 } // namespace kostrel::Layout

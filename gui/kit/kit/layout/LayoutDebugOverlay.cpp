@@ -58,8 +58,8 @@ void LayoutDebugOverlay::timerCallback()
 juce::Array<Section*> LayoutDebugOverlay::listSections() const
 {
     juce::Array<Section*> list;
-    if (root != nullptr)
-        addSubtree (root, list);
+    if (auto* top = root.get())
+        addSubtree (top, list);
     return list;
 }
 
@@ -92,7 +92,8 @@ juce::StringArray LayoutDebugOverlay::describeSection (Section& section)
 
 void LayoutDebugOverlay::paint (juce::Graphics& g)
 {
-    if (!enableButton.getToggleState() || root == nullptr)
+    auto* top = root.get();
+    if (!enableButton.getToggleState() || top == nullptr)
         return;
 
     const auto sections = listSections();
@@ -101,7 +102,7 @@ void LayoutDebugOverlay::paint (juce::Graphics& g)
 
     giveColoursToNewSections (sections);
 
-    const auto rootPosition = root->getBounds().getPosition();
+    const auto rootPosition = top->getBounds().getPosition();
     Section* hovered = nullptr;
 
     for (auto* section : sections)

@@ -7,8 +7,8 @@ namespace kostrel::Layout
 /** Draws the rectangles of a section tree over a target component, each section in a colour of
     its own, and the path, bounds and limits of the section under the mouse. It draws only while
     its toggle button is on, follows the target's size on a timer and lets mouse clicks through.
-    The root section and the target must outlive the overlay or be replaced before they go;
-    a deleted target only stops the timer. Message thread only. */
+    The overlay holds the root section and the target weakly: a deleted tree is simply no longer
+    drawn, a deleted target stops the timer. Message thread only. */
 class LayoutDebugOverlay : public juce::Component, private juce::Timer
 {
 public:
@@ -37,7 +37,7 @@ private:
     void giveColoursToNewSections (const juce::Array<Section*>& sections);
     void drawTextBox (juce::Graphics& g, const juce::StringArray& lines, juce::Point<int> mouse);
 
-    Section* root;
+    juce::WeakReference<Section> root;
     juce::WeakReference<juce::Component> target;
     juce::ToggleButton enableButton{"Layout overlay"};
     juce::HashMap<Section*, juce::Colour> colours;

@@ -49,14 +49,24 @@ juce::String joinedFrom (const juce::StringArray& tokens, int start)
 }
 } // namespace
 
+void ArrangerBase::settingsChanged()
+{
+    if (owner != nullptr)
+        owner->sizeLimitsChanged();
+}
+
 Section::Section (const juce::String& sectionName)
     : name (sectionName)
     , arranger (std::make_unique<BasicArranger>())
 {
+    arranger->owner = this;
 }
 
 Section::~Section()
 {
+    // Weak holders (the debug overlay) see the section gone before its subtree is torn down.
+    masterReference.clear();
+
     if (auto* bound = component.get())
     {
         stopListening();
@@ -86,6 +96,36 @@ juce::Array<Section*> Section::getChildren() const
 void Section::setArranger (std::unique_ptr<ArrangerBase> newArranger)
 {
     arranger = std::move (newArranger);
+    if (arranger != nullptr)
+        arranger->owner = this;
+    sizeLimitsChanged();
+}
+
+void Section::setMargin (const juce::BorderSize<int>& newMargin)
+{
+    margin = newMargin;
+    sizeLimitsChanged();
+}
+
+void Section::setPadding (const juce::BorderSize<int>& newPadding)
+{
+    padding = newPadding;
+    sizeLimitsChanged();
+}
+
+void Section::setLimits (const SizeLimits& newLimits)
+{
+    if (newLimits == limits)
+        return;
+
+    limits = newLimits;
+    sizeLimitsChanged();
+}
+
+void Section::sizeLimitsChanged()
+{
+    for (auto* s = this; s != nullptr && s->sizeLimitsKnown; s = s->parent)
+        s->sizeLimitsKnown = false;
 }
 
 //==============================================================================
@@ -104,6 +144,7 @@ Section* Section::addSection (Section* child)
 
     adoptSubtree (child, this);
     children.add (child);
+    sizeLimitsChanged();
     layOutAgainIfSized();
     return child;
 }
@@ -122,6 +163,7 @@ void Section::removeSection (Section* child)
     child->parent = nullptr;
     delete child;
 
+    sizeLimitsChanged();
     layOutAgainIfSized();
 }
 
@@ -133,12 +175,17 @@ void Section::removeAllSections()
         child->parent = nullptr;
         delete child;
     }
+
+    sizeLimitsChanged();
 }
 
 void Section::detachFromParent()
 {
     if (parent != nullptr)
+    {
         parent->children.removeObject (this, false);
+        parent->sizeLimitsChanged();
+    }
 
     parent = nullptr;
 }
@@ -151,6 +198,11 @@ void Section::layOutAgainIfSized()
 
 bool Section::isSelfOrAncestorOf (const Section* other) const
 {
+    // A section without children is nobody's ancestor; markup adds only such sections, and
+    // the walk up would make building a deep tree cost the square of its depth.
+    if (children.isEmpty())
+        return other == this;
+
     for (auto* s = other; s != nullptr; s = s->parent)
         if (s == this)
             return true;
@@ -274,6 +326,7 @@ void Section::stopListening()
 void Section::adoptSubtree (Section* section, Section* newParent)
 {
     section->parent = newParent;
+    inheritVisibility (section);
 
     auto* bound = section->component.get();
     if (bound != nullptr && newParent != nullptr)
@@ -339,24 +392,31 @@ void Section::setBounds (juce::Rectangle<int> r)
     {
         bounds = r;
         const auto inner = shrunkBy (r, margin);
-
-        if (auto* bound = component.get())
-        {
-            const juce::ScopedValueSetter<bool> settingBounds (isSettingBounds, true);
-            componentBoundsBeingSet = inner;
-            bound->setVisible (effective == Visibility::visible);
-
-            if (bound->getBounds() != inner)
-                bound->setBounds (inner);
-        }
+        placeComponent (inner, effective);
 
         if (arranger != nullptr)
-        {
-            const auto content = children.isEmpty() ? inner : shrunkBy (inner, padding);
-            arranger->arrange (getChildren(), content);
-        }
+            arranger->arrange (getChildren(), children.isEmpty() ? inner : shrunkBy (inner, padding));
     }
 
+    runBoundsCallbacks();
+}
+
+void Section::placeComponent (juce::Rectangle<int> inner, Visibility effective)
+{
+    auto* bound = component.get();
+    if (bound == nullptr)
+        return;
+
+    const juce::ScopedValueSetter<bool> settingBounds (isSettingBounds, true);
+    componentBoundsBeingSet = inner;
+    bound->setVisible (effective == Visibility::visible);
+
+    if (bound->getBounds() != inner)
+        bound->setBounds (inner);
+}
+
+void Section::runBoundsCallbacks()
+{
     // A callback may change the callbacks; run over a copy.
     const auto callbacks = boundsCallbacks;
     for (const auto& entry : callbacks)
@@ -372,6 +432,17 @@ void Section::updateLayout()
 }
 
 SizeLimits Section::getSizeLimits()
+{
+    if (!sizeLimitsKnown)
+    {
+        knownSizeLimits = computeSizeLimits();
+        sizeLimitsKnown = true;
+    }
+
+    return knownSizeLimits;
+}
+
+SizeLimits Section::computeSizeLimits()
 {
     if (getVisibility() == Visibility::collapsed)
         return SizeLimits::collapsed();
@@ -431,16 +502,34 @@ void Section::setVisibility (Visibility newVisibility)
         return;
 
     visibility = newVisibility;
+    refreshVisibility (this);
+
+    if (parent != nullptr)
+        parent->sizeLimitsChanged();
+
     updateComponentVisibility (this);
 }
 
-Visibility Section::getVisibility() const
+bool Section::inheritVisibility (Section* section)
 {
-    for (auto* s = this; s != nullptr; s = s->parent)
-        if (s->visibility != Visibility::visible)
-            return s->visibility;
+    const auto* above = section->parent;
+    const auto effective = section->visibility != Visibility::visible || above == nullptr ? section->visibility : above->effectiveVisibility;
 
-    return Visibility::visible;
+    if (effective == section->effectiveVisibility)
+        return false;
+
+    // A collapsed section needs no space, and its parent places no spacer before it; the
+    // caller forgets the limits of the sections above.
+    section->effectiveVisibility = effective;
+    section->sizeLimitsKnown = false;
+    return true;
+}
+
+void Section::refreshVisibility (Section* section)
+{
+    if (inheritVisibility (section))
+        for (auto* child : section->children)
+            refreshVisibility (child);
 }
 
 void Section::updateComponentVisibility (Section* section)
@@ -537,9 +626,18 @@ void Section::setRelativeDimensionLimit (Dimension dimension, Limit limit, float
     setFollowFlags (dimension == Dimension::width);
 }
 
+void Section::setFollowFlags (bool follow)
+{
+    widthFollowsChildren = heightFollowsChildren = follow;
+
+    // Every limit setter ends here.
+    sizeLimitsChanged();
+}
+
 void Section::setChildFollow (bool follow, Dimension dimension)
 {
     (dimension == Dimension::width ? widthFollowsChildren : heightFollowsChildren) = follow;
+    sizeLimitsChanged();
 }
 
 void Section::setChildFollow (bool follow) { setFollowFlags (follow); }

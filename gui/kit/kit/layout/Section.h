@@ -17,6 +17,10 @@ namespace kostrel::Layout
     A section owns its children and its arranger; it deletes its bound component only when told
     to take ownership of it. Components are not nested like the sections: when the tree's root
     has a component, every component bound in the tree is made a direct child of it.
+
+    A section keeps its size limits once computed, and its effective visibility, until something
+    they depend on changes, so that a layout costs in proportion to the number of sections.
+    Every change therefore goes through the section (or its arranger's setters), never around it.
     Message thread only. */
 class Section : public juce::ComponentListener
 {
@@ -38,15 +42,18 @@ public:
     void setJustification (int flags) { justification = flags; }
 
     const juce::BorderSize<int>& getMargin() const { return margin; }
-    void setMargin (const juce::BorderSize<int>& newMargin) { margin = newMargin; }
+    void setMargin (const juce::BorderSize<int>& newMargin);
     const juce::BorderSize<int>& getPadding() const { return padding; }
-    void setPadding (const juce::BorderSize<int>& newPadding) { padding = newPadding; }
+    void setPadding (const juce::BorderSize<int>& newPadding);
 
     juce::Rectangle<int> getBounds() const { return bounds; }
 
     /** The section's own limits, as set; getSizeLimits gives what it needs in a layout. */
-    SizeLimits& getLimits() { return limits; }
     const SizeLimits& getLimits() const { return limits; }
+
+    /** Replaces the own limits as they stand (no clamping, the child-follow flags unchanged);
+        arrangers use it to apply and take back relative limits. */
+    void setLimits (const SizeLimits& newLimits);
 
     //==============================================================================
     /** Creates a child with that name as the last child. */
@@ -93,7 +100,8 @@ public:
     /** Lays out again at the bound component's bounds, or at the natural size. */
     void updateLayout();
 
-    /** What the section needs in its parent's layout, margin included. */
+    /** What the section needs in its parent's layout, margin included. Computed once and kept
+        until the section, a section below it or its visibility changes. */
     SizeLimits getSizeLimits();
 
     juce::Rectangle<int> getNaturalBounds();
@@ -102,7 +110,7 @@ public:
     //==============================================================================
     void setVisibility (Visibility newVisibility);
     /** The effective visibility: the first non-zero one from here up the tree. */
-    Visibility getVisibility() const;
+    Visibility getVisibility() const { return effectiveVisibility; }
     bool isVisible() const { return getVisibility() == Visibility::visible; }
 
     //==============================================================================
@@ -157,16 +165,31 @@ public:
     void componentBeingDeleted (juce::Component& deletedComponent) override;
 
 private:
+    friend class ArrangerBase;
+
     static void adoptSubtree (Section* section, Section* newParent);
     static juce::Array<juce::Component*> orderComponents (Section* section);
     static void updateComponentVisibility (Section* section);
+    /** Takes the effective visibility from the parent; true when it changed. */
+    static bool inheritVisibility (Section* section);
+    /** inheritVisibility down the subtree, as far as anything changes. */
+    static void refreshVisibility (Section* section);
+
+    /** Forgets the size limits of this section and of every ancestor that was computed from them. */
+    void sizeLimitsChanged();
+    SizeLimits computeSizeLimits();
+
+    // Kept out of setBounds, which stays on the stack while the subtree lays out: a deep tree
+    // must not run out of stack.
+    [[gnu::noinline]] void placeComponent (juce::Rectangle<int> inner, Visibility effective);
+    [[gnu::noinline]] void runBoundsCallbacks();
 
     Section* getRoot();
     bool isSelfOrAncestorOf (const Section* other) const;
     void detachFromParent();
     void layOutAgainIfSized();
     void stopListening();
-    void setFollowFlags (bool follow) { widthFollowsChildren = heightFollowsChildren = follow; }
+    void setFollowFlags (bool follow);
 
     juce::String name;
     SizeLimits limits;
@@ -184,11 +207,19 @@ private:
     bool ownsComponent = false;
     std::map<int, BoundsCallback> boundsCallbacks;
 
+    // The effective visibility is kept up to date as the tree or a visibility changes. The size
+    // limits are kept while valid: a section whose limits are known implies known limits for
+    // every section they were computed from, so forgetting can stop at the first unknown one.
+    Visibility effectiveVisibility = Visibility::visible;
+    SizeLimits knownSizeLimits;
+    bool sizeLimitsKnown = false;
+
     // The component reports the bounds the layout is giving it; that echo would only repeat the
     // layout in progress (and double the work at every level of a tree of components).
     bool isSettingBounds = false;
     juce::Rectangle<int> componentBoundsBeingSet;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (Section)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Section)
 };
 } // namespace kostrel::Layout

@@ -109,6 +109,13 @@ struct SizeLimits
     bool hasSameRelativeLimits (Dimension dimension, const SizeLimits& other) const { return relative (dimension) == other.relative (dimension); }
     void resetRelative (Dimension dimension) { relative (dimension) = {noRelativeLimit, noRelativeLimit}; }
 
+    bool operator== (const SizeLimits& other) const
+    {
+        return currentWidth == other.currentWidth && currentHeight == other.currentHeight && declaredWidth == other.declaredWidth && declaredHeight == other.declaredHeight && relativeWidth == other.relativeWidth && relativeHeight == other.relativeHeight;
+    }
+
+    bool operator!= (const SizeLimits& other) const { return !operator== (other); }
+
     static int positionAlong (juce::Rectangle<int> r, Dimension dimension) { return dimension == Dimension::width ? r.getX() : r.getY(); }
     static int sizeAlong (juce::Rectangle<int> r, Dimension dimension) { return dimension == Dimension::width ? r.getWidth() : r.getHeight(); }
 };

@@ -179,4 +179,117 @@ TEST_F (Attributes, ArrangerSettingsNeedABasicArranger)
     apply ("childSpacerSize", "3");
     EXPECT_EQ (capture.lines(), (std::vector<std::string>{markupWarning (1, "setting 'arrange' is only supported if the Section has an arranger of type BasicArranger"), markupWarning (1, "setting 'childSpacerSize' is only supported if the Section has an arranger of type BasicArranger")}));
 }
+
+//==============================================================================
+/** One attribute as written in markup, and what it gives. */
+struct NamedValueCase
+{
+    const char* key;
+    const char* value;
+    std::vector<double> (*read) (Section&);
+    std::vector<double> expected;
+};
+
+void PrintTo (const NamedValueCase& c, std::ostream* os) { *os << c.key << "=" << c.value; }
+
+std::vector<double> pixelLimits (Section& s)
+{
+    const auto& l = s.getLimits();
+    return {(double) l.currentWidth.minimum, (double) l.currentWidth.maximum, (double) l.currentHeight.minimum, (double) l.currentHeight.maximum};
+}
+
+std::vector<double> relativeLimits (Section& s)
+{
+    const auto& l = s.getLimits();
+    return {l.relativeWidth.minimum, l.relativeWidth.maximum, l.relativeHeight.minimum, l.relativeHeight.maximum};
+}
+
+std::vector<double> sidesOf (const juce::BorderSize<int>& b) { return {(double) b.getTop(), (double) b.getLeft(), (double) b.getBottom(), (double) b.getRight()}; }
+std::vector<double> marginOf (Section& s) { return sidesOf (s.getMargin()); }
+std::vector<double> paddingOf (Section& s) { return sidesOf (s.getPadding()); }
+std::vector<double> justificationOf (Section& s) { return {(double) s.getJustification()}; }
+std::vector<double> visibilityOf (Section& s) { return {(double) s.getVisibility()}; }
+
+BasicArranger& basicArrangerOf (Section& s) { return *dynamic_cast<BasicArranger*> (s.getArranger()); }
+std::vector<double> orientationOf (Section& s) { return {(double) basicArrangerOf (s).getOrientation()}; }
+std::vector<double> placementOf (Section& s) { return {(double) basicArrangerOf (s).getChildSpacerPlacement()}; }
+
+std::vector<double> spacersOf (Section& s)
+{
+    const auto& arranger = basicArrangerOf (s);
+    return {(double) arranger.getChildSpacerSize().minimum, (double) arranger.getChildSpacerSize().maximum, (double) arranger.getChildSpacerPlacement()};
+}
+
+class EveryName : public Attributes, public ::testing::WithParamInterface<NamedValueCase>
+{
+};
+
+TEST_P (EveryName, ReadsAsTheValueItGives)
+{
+    // Nothing in the table gives these, so every row shows a change.
+    section.setJustification (0);
+    basicArrangerOf (section).setOrientation (2);
+    section.setVisibility (std::string (GetParam().value) == "visible" ? Visibility::hidden : Visibility::visible);
+
+    apply (GetParam().key, GetParam().value);
+
+    EXPECT_EQ (GetParam().read (section), GetParam().expected);
+    EXPECT_EQ (capture.lines(), std::vector<std::string>{});
+}
+
+constexpr double none = -1.0;
+constexpr double open = noMaximum;
+
+INSTANTIATE_TEST_SUITE_P (
+    Attribute, EveryName,
+    ::testing::Values (
+        NamedValueCase{"margin", "[1 2 3 4]", marginOf, {1, 2, 3, 4}},
+        NamedValueCase{"padding", "[5 6]", paddingOf, {6, 5, 6, 5}},
+        NamedValueCase{"size", "[30 40]", pixelLimits, {30, 30, 40, 40}},
+        NamedValueCase{"minSize", "[30 40]", pixelLimits, {30, open, 40, open}},
+        NamedValueCase{"maxSize", "[30 40]", pixelLimits, {0, 30, 0, 40}},
+        NamedValueCase{"relativeSize", "[0.25 0.5]", relativeLimits, {0.25, 0.25, 0.5, 0.5}},
+        NamedValueCase{"minRelativeSize", "[0.25 0.5]", relativeLimits, {0.25, none, 0.5, none}},
+        NamedValueCase{"maxRelativeSize", "[0.25 0.5]", relativeLimits, {none, 0.25, none, 0.5}},
+        NamedValueCase{"height", "7", pixelLimits, {0, open, 7, 7}},
+        NamedValueCase{"minHeight", "7", pixelLimits, {0, open, 7, open}},
+        NamedValueCase{"maxHeight", "7", pixelLimits, {0, open, 0, 7}},
+        NamedValueCase{"width", "7", pixelLimits, {7, 7, 0, open}},
+        NamedValueCase{"minWidth", "7", pixelLimits, {7, open, 0, open}},
+        NamedValueCase{"maxWidth", "7", pixelLimits, {0, 7, 0, open}},
+        NamedValueCase{"relativeHeight", "0.5", relativeLimits, {none, none, 0.5, 0.5}},
+        NamedValueCase{"minRelativeHeight", "0.5", relativeLimits, {none, none, 0.5, none}},
+        NamedValueCase{"maxRelativeHeight", "0.5", relativeLimits, {none, none, none, 0.5}},
+        NamedValueCase{"relativeWidth", "0.5", relativeLimits, {0.5, 0.5, none, none}},
+        NamedValueCase{"minRelativeWidth", "0.5", relativeLimits, {0.5, none, none, none}},
+        NamedValueCase{"maxRelativeWidth", "0.5", relativeLimits, {none, 0.5, none, none}},
+        NamedValueCase{"justification", "bottom", justificationOf, {16}},
+        NamedValueCase{"justification", "bottomLeft", justificationOf, {17}},
+        NamedValueCase{"justification", "bottomRight", justificationOf, {18}},
+        NamedValueCase{"justification", "centred", justificationOf, {36}},
+        NamedValueCase{"justification", "centredBottom", justificationOf, {20}},
+        NamedValueCase{"justification", "centredLeft", justificationOf, {33}},
+        NamedValueCase{"justification", "centredRight", justificationOf, {34}},
+        NamedValueCase{"justification", "centredTop", justificationOf, {12}},
+        NamedValueCase{"justification", "horizontallyCentred", justificationOf, {4}},
+        NamedValueCase{"justification", "left", justificationOf, {1}},
+        NamedValueCase{"justification", "right", justificationOf, {2}},
+        NamedValueCase{"justification", "top", justificationOf, {8}},
+        NamedValueCase{"justification", "topLeft", justificationOf, {9}},
+        NamedValueCase{"justification", "topRight", justificationOf, {10}},
+        NamedValueCase{"justification", "verticallyCentred", justificationOf, {32}},
+        NamedValueCase{"visibility", "visible", visibilityOf, {0}},
+        NamedValueCase{"visibility", "hidden", visibilityOf, {1}},
+        NamedValueCase{"visibility", "collapsed", visibilityOf, {2}},
+        NamedValueCase{"arrange", "horizontal", orientationOf, {0}},
+        NamedValueCase{"arrange", "vertical", orientationOf, {1}},
+        NamedValueCase{"childSpacerSize", "[2 8]", spacersOf, {2, 8, 1}},
+        NamedValueCase{"childSpacerPlacement", "inBetween", placementOf, {1}},
+        NamedValueCase{"childSpacerPlacement", "before", placementOf, {2}},
+        NamedValueCase{"childSpacerPlacement", "after", placementOf, {4}},
+        NamedValueCase{"childSpacerPlacement", "beforeAndAfter", placementOf, {6}},
+        NamedValueCase{"childSpacerPlacement", "all", placementOf, {7}}),
+    [] (const auto& tested)
+    { return std::string (tested.param.key) + "_" + std::to_string (tested.index); });
+
 } // namespace

@@ -213,6 +213,40 @@ TEST_F (Overlay, FollowsTheTargetSize)
     EXPECT_EQ (overlay.getBounds(), juce::Rectangle<int> (0, 0, 30, 20));
 }
 
+TEST (OverlayLifetime, ATreeDeletedBeforeTheOverlayIsNoLongerDrawn)
+{
+    auto tree = std::make_unique<Section> ("root");
+    tree->addSection ("a");
+    tree->addSection ("b");
+    tree->setBounds ({0, 0, 100, 80});
+
+    juce::Component target;
+    target.setSize (100, 80);
+    PinnedMouseOverlay overlay{tree.get(), &target};
+    overlay.setBounds (0, 0, 100, 80);
+    overlay.mouse = {50, 30};
+    overlay.getEnableButton().setToggleState (true, juce::dontSendNotification);
+
+    const auto paint = [&overlay]
+    {
+        return tova::test::draw (100, 80, [&overlay] (juce::Graphics& g)
+                                 { overlay.paint (g); });
+    };
+    const auto countMarked = [] (const juce::Image& image)
+    {
+        int marked = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                marked += tova::test::isClose (image.getPixelAt (x, y), juce::Colours::white) ? 0 : 1;
+        return marked;
+    };
+
+    ASSERT_GT (countMarked (paint()), 0);
+
+    tree.reset();
+    EXPECT_EQ (countMarked (paint()), 0);
+}
+
 //==============================================================================
 TEST (Area, ScreenAreasConvertIntoTheComponent)
 {

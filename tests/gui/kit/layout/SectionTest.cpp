@@ -1,4 +1,7 @@
 #include "kit/layout/Section.h"
+#include "kit/layout/Attribute.h"
+#include "kit/layout/BasicArranger.h"
+#include "kit/layout/Values.h"
 
 #include "ReportCapture.h"
 
@@ -80,8 +83,9 @@ TEST (SectionLimits, NegativeRelativeCountsAsSetButIsNeverApplied)
     EXPECT_TRUE (section.hasRelativeLimit (Dimension::width));
     EXPECT_FALSE (section.hasRelativeLimit (Dimension::height));
 
-    section.getLimits().applyRelativeLimits ({0, 0, 100, 100});
-    EXPECT_EQ (section.getLimits().currentWidth, (PixelPair{0, noMaximum}));
+    auto limits = section.getLimits();
+    limits.applyRelativeLimits ({0, 0, 100, 100});
+    EXPECT_EQ (limits.currentWidth, (PixelPair{0, noMaximum}));
 }
 
 //==============================================================================
@@ -500,5 +504,295 @@ TEST (SectionLayout, AComponentThatRefusesItsSizeIsFollowed)
     section.setComponent (&component);
     section.setBounds ({0, 0, 10, 10});
     EXPECT_EQ (section.getBounds(), juce::Rectangle<int> (0, 0, 30, 10));
+}
+} // namespace
+
+namespace
+{
+//==============================================================================
+struct BorderLimitCase
+{
+    const char* name;
+    std::function<void (Section&)> setUp;
+    PixelPair width;
+    PixelPair height;
+};
+
+void PrintTo (const BorderLimitCase& c, std::ostream* os) { *os << c.name; }
+
+class BorderLimits : public ::testing::TestWithParam<BorderLimitCase>
+{
+};
+
+TEST_P (BorderLimits, MarginAlwaysPaddingOnlyAroundFollowedChildren)
+{
+    Section section ("s");
+    GetParam().setUp (section);
+
+    const auto limits = section.getSizeLimits();
+    EXPECT_EQ (limits.currentWidth, GetParam().width);
+    EXPECT_EQ (limits.currentHeight, GetParam().height);
+}
+
+/** Padding top 6, left 2, bottom 7, right 3; margin top 8, left 1, bottom 9, right 4. */
+void giveBorders (Section& s)
+{
+    s.setPadding ({6, 2, 7, 3});
+    s.setMargin ({8, 1, 9, 4});
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    SectionLimits, BorderLimits,
+    ::testing::Values (
+        BorderLimitCase{"MarginWidensBothLimits", [] (Section& s)
+                        { s.setSize (20, 10); giveBorders (s); },
+                        {25, 25},
+                        {27, 27}},
+        BorderLimitCase{"NoMaximumStaysOpen", [] (Section& s)
+                        { s.setMinimumWidth (5); giveBorders (s); },
+                        {10, noMaximum},
+                        {17, noMaximum}},
+        // The children's width (30 and up) and the padding stick out of the own 0 to 50: the
+        // minimum follows them, the maximum stays the own one; the margin comes on top.
+        BorderLimitCase{"PaddingAroundFollowedChildren", [] (Section& s)
+                        { s.setMaximumWidth (50); s.addSection ("child")->setMinimumWidth (30); giveBorders (s); },
+                        {40, 55},
+                        {17, noMaximum}},
+        BorderLimitCase{"PaddedChildrenClippedToOwnMaximum", [] (Section& s)
+                        { s.setMaximumWidth (50); s.addSection ("child")->setMinimumWidth (48); giveBorders (s); },
+                        {55, 55},
+                        {17, noMaximum}},
+        BorderLimitCase{"NotFollowingIgnoresChildrenAndPadding", [] (Section& s)
+                        { s.setMaximumWidth (50); s.addSection ("child")->setMinimumWidth (48); s.setChildFollow (false); giveBorders (s); },
+                        {5, 55},
+                        {17, noMaximum}},
+        BorderLimitCase{"CollapsedNeedsNothingNotEvenItsMargin", [] (Section& s)
+                        { s.setSize (20, 10); giveBorders (s); s.setVisibility (Visibility::collapsed); },
+                        {0, 0},
+                        {0, 0}}),
+    [] (const auto& tested)
+    { return std::string (tested.param.name); });
+
+TEST (SectionLimits, PaddingOfALeafAddsNothing)
+{
+    Section section ("s");
+    section.setSize (20, 10);
+    section.setPadding (juce::BorderSize<int> (5));
+    EXPECT_EQ (section.getSizeLimits().currentWidth, (PixelPair{20, 20}));
+    EXPECT_EQ (section.getSizeLimits().currentHeight, (PixelPair{10, 10}));
+}
+
+TEST (SectionLayout, AColumnMakesRoomForItsPaddingAndItsChildrensMargins)
+{
+    Section column ("column");
+    column.setPadding (juce::BorderSize<int> (4));
+    auto* framed = column.addSection ("framed");
+    framed->setHeight (10);
+    framed->setMargin (juce::BorderSize<int> (3));
+    auto* plain = column.addSection ("plain");
+    plain->setHeight (20);
+    juce::Component component;
+    framed->setComponent (&component);
+
+    column.setBounds ({0, 0, 100, 100});
+
+    EXPECT_EQ (framed->getBounds(), juce::Rectangle<int> (4, 4, 92, 16));
+    EXPECT_EQ (component.getBounds(), juce::Rectangle<int> (7, 7, 86, 10));
+    EXPECT_EQ (plain->getBounds(), juce::Rectangle<int> (4, 20, 92, 20));
+}
+
+//==============================================================================
+BasicArranger& arrangerOf (Section* s) { return *dynamic_cast<BasicArranger*> (s->getArranger()); }
+
+/** Applies an attribute as markup does. */
+void applyAttribute (Section* s, const std::string& key, const std::string& value)
+{
+    const auto values = expandConstants (classify (tokenize (value), true), {});
+    getAttributeTable().at (key)->apply (*s, Token{Token::attributeName, key, 1, {}}, values);
+}
+
+/** root, a column laid out in 100 x 40:
+    |- a     height 10
+    |- b     maximum height 100, follows its children
+    |  `- b1     maximum height 120, follows its children
+    |     `- b11     minimum height 20
+    `- c
+    A section that follows its children takes their needs only where they stick out of its own
+    limits: b11 needs 20 and more, so b1 needs 20 to 120, so b needs 20 to 100. The column
+    gives a 10, b 20 and c the 10 that are left. */
+struct KnownLimits : ::testing::Test
+{
+    Section root{"root"};
+    Section* a = root.addSection ("a");
+    Section* b = root.addSection ("b");
+    Section* b1 = b->addSection ("b1");
+    Section* b11 = b1->addSection ("b11");
+    Section* c = root.addSection ("c");
+
+    KnownLimits()
+    {
+        a->setHeight (10);
+        b->setMaximumHeight (100);
+        b1->setMaximumHeight (120);
+        for (auto* s : {b, b1})
+            s->setChildFollow (true);
+        b11->setMinimumHeight (20);
+    }
+
+    /** A second child of b1 that needs 5 pixels. */
+    Section* addB12()
+    {
+        auto* b12 = b1->addSection ("b12");
+        b12->setMinimumHeight (5);
+        return b12;
+    }
+
+    /** The heights of a, b and c after a layout of the root. */
+    std::vector<int> layOut()
+    {
+        root.setBounds ({0, 0, 100, 40});
+        return {a->getBounds().getHeight(), b->getBounds().getHeight(), c->getBounds().getHeight()};
+    }
+};
+
+TEST_F (KnownLimits, TheTreeAsBuilt)
+{
+    EXPECT_EQ (layOut(), (std::vector<int>{10, 20, 10}));
+    EXPECT_EQ (b11->getBounds(), juce::Rectangle<int> (0, 10, 100, 20));
+}
+
+using TreeChange = std::function<void (KnownLimits&)>;
+
+struct ChangeCase
+{
+    const char* name;
+    TreeChange before; // applied before the first layout; may be empty
+    TreeChange change; // applied between the two layouts
+    std::vector<int> heights;
+};
+
+void PrintTo (const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class ChangeBetweenLayouts : public KnownLimits, public ::testing::WithParamInterface<ChangeCase>
+{
+};
+
+TEST_P (ChangeBetweenLayouts, IsSeenByTheNextLayout)
+{
+    if (GetParam().before)
+        GetParam().before (*this);
+
+    const auto first = layOut();
+    GetParam().change (*this);
+
+    EXPECT_EQ (layOut(), GetParam().heights);
+    EXPECT_NE (first, GetParam().heights) << "the case must change the layout";
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Section, ChangeBetweenLayouts,
+    ::testing::Values (
+        ChangeCase{"OwnLimits", {}, [] (KnownLimits& tree)
+                   { tree.a->setHeight (15); },
+                   {15, 20, 5}},
+        ChangeCase{"LimitsTwoLevelsDown", {}, [] (KnownLimits& tree)
+                   { tree.b11->setMinimumHeight (25); },
+                   {10, 25, 5}},
+        ChangeCase{"ChildAdded", {}, [] (KnownLimits& tree)
+                   { tree.addB12(); },
+                   {10, 25, 5}},
+        ChangeCase{"ChildRemoved", [] (KnownLimits& tree)
+                   { tree.addB12(); },
+                   [] (KnownLimits& tree)
+                   { tree.b1->removeSection (tree.b1->findSection ("b12")); },
+                   {10, 20, 10}},
+        ChangeCase{"ChildCollapsed", [] (KnownLimits& tree)
+                   { tree.addB12(); },
+                   [] (KnownLimits& tree)
+                   { tree.b1->findSection ("b12")->setVisibility (Visibility::collapsed); },
+                   {10, 20, 10}},
+        ChangeCase{"ChildShownAgain", [] (KnownLimits& tree)
+                   { tree.addB12()->setVisibility (Visibility::collapsed); },
+                   [] (KnownLimits& tree)
+                   { tree.b1->findSection ("b12")->setVisibility (Visibility::visible); },
+                   {10, 25, 5}},
+        // Collapsing b1 takes its child's needs away from b, which keeps its own 0 to 100.
+        ChangeCase{"AncestorCollapsed", {}, [] (KnownLimits& tree)
+                   { tree.b1->setVisibility (Visibility::collapsed); },
+                   {10, 15, 15}},
+        // b11 is asked while b1 is collapsed, and keeps its own visibility throughout.
+        ChangeCase{"AncestorShownAgain", [] (KnownLimits& tree)
+                   {
+                       tree.b1->setVisibility (Visibility::collapsed);
+                       EXPECT_EQ (tree.b11->getSizeLimits().currentHeight, (PixelPair{0, 0})); },
+                   [] (KnownLimits& tree)
+                   { tree.b1->setVisibility (Visibility::visible); },
+                   {10, 20, 10}},
+        ChangeCase{"SectionMovedElsewhere", {}, [] (KnownLimits& tree)
+                   { tree.root.addSection (tree.b11); },
+                   {10, 5, 5}},
+        ChangeCase{"Padding", {}, [] (KnownLimits& tree)
+                   { tree.b->setPadding ({5, 0, 5, 0}); },
+                   {10, 30, 0}},
+        ChangeCase{"Margin", {}, [] (KnownLimits& tree)
+                   { tree.b1->setMargin ({3, 0, 3, 0}); },
+                   {10, 26, 4}},
+        ChangeCase{"ChildFollowOff", {}, [] (KnownLimits& tree)
+                   { tree.b->setChildFollow (false); },
+                   {10, 15, 15}},
+        ChangeCase{"ArrangerSpacers", {}, [] (KnownLimits& tree)
+                   {
+                       arrangerOf (tree.b1).setChildSpacerSize (6, 6);
+                       arrangerOf (tree.b1).setChildSpacerPlacement (BasicArranger::before);
+                   },
+                   {10, 26, 4}},
+        // Side by side, b1's children need only the larger of their heights.
+        ChangeCase{"ArrangerOrientation", [] (KnownLimits& tree)
+                   { tree.addB12(); },
+                   [] (KnownLimits& tree)
+                   { arrangerOf (tree.b1).setOrientation (0); },
+                   {10, 20, 10}},
+        ChangeCase{"ArrangerRemoved", {}, [] (KnownLimits& tree)
+                   { tree.b1->setArranger (nullptr); },
+                   {10, 15, 15}},
+        ChangeCase{"PaddingAttribute", {}, [] (KnownLimits& tree)
+                   { applyAttribute (tree.b, "padding", "[0 5]"); },
+                   {10, 30, 0}},
+        ChangeCase{"MarginAttribute", {}, [] (KnownLimits& tree)
+                   { applyAttribute (tree.b1, "margin", "[0 3]"); },
+                   {10, 26, 4}},
+        ChangeCase{"MinHeightAttribute", {}, [] (KnownLimits& tree)
+                   { applyAttribute (tree.b11, "minHeight", "25"); },
+                   {10, 25, 5}},
+        ChangeCase{"ArrangeAttribute", [] (KnownLimits& tree)
+                   { tree.addB12(); },
+                   [] (KnownLimits& tree)
+                   { applyAttribute (tree.b1, "arrange", "horizontal"); },
+                   {10, 20, 10}},
+        ChangeCase{"ChildSpacerAttributes", [] (KnownLimits& tree)
+                   { tree.addB12(); },
+                   [] (KnownLimits& tree)
+                   { applyAttribute (tree.b1, "childSpacerSize", "4"); },
+                   {10, 29, 1}},
+        ChangeCase{"VisibilityAttribute", {}, [] (KnownLimits& tree)
+                   { applyAttribute (tree.b1, "visibility", "collapsed"); },
+                   {10, 15, 15}}),
+    [] (const auto& tested)
+    { return std::string (tested.param.name); });
+
+TEST_F (KnownLimits, TheBoundComponentsSizeIsSeenByTheNextLayout)
+{
+    juce::Component rootComponent, leafComponent;
+    root.setComponent (&rootComponent);
+    ASSERT_EQ (layOut(), (std::vector<int>{10, 20, 10}));
+
+    b11->setComponent (&leafComponent);
+    EXPECT_EQ (leafComponent.getBounds(), b11->getBounds());
+
+    // 20 more pixels: b and c share them.
+    rootComponent.setSize (100, 60);
+    EXPECT_EQ (b->getBounds().getHeight(), 25);
+    EXPECT_EQ (c->getBounds().getHeight(), 25);
+    EXPECT_EQ (leafComponent.getBounds(), juce::Rectangle<int> (0, 10, 100, 25));
 }
 } // namespace
