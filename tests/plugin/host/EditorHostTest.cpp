@@ -1,6 +1,7 @@
 // The plug-in's editor as a host shows it: the view attached over XEmbed inside a
 // top-level host window, the plug-in's messages driven by the host's run loop, audio on a
 // thread of its own. The window is read back from the X server (PNGs in editor-host/).
+#include "HostAtRest.h"
 #include "HostedPlugin.h"
 #include "XWindowCapture.h"
 
@@ -218,6 +219,7 @@ protected:
     /** Asks for the view and puts it in a host window; true once the view has its size. */
     bool openView (juce::Point<int> expectedSize)
     {
+        closeView();
         view.reset (plugin->createEditorIfNeeded());
 
         if (view == nullptr)
@@ -229,8 +231,17 @@ protected:
                                     10000);
     }
 
+    /** The one place the tests close the view and its host window. They wait first for the
+        host to come to rest: JUCE's host side answers a resize of the plug-in's window with
+        a posted call into the view, which must still exist when that call runs. */
     void closeView()
     {
+        if (window != nullptr && view != nullptr)
+        {
+            EXPECT_TRUE (tova::test::awaitHostAtRest (*window, viewSize(), 20000))
+                << "the host did not come to rest around the view at " << viewSize().toString();
+        }
+
         window.reset();
 
         if (view != nullptr)
@@ -401,7 +412,8 @@ TEST_F (HostedEditor, ClosingWhileTheRendererRunsThenReopeningBringsBackSizeAndC
     ASSERT_TRUE (awaitCloud (captured));
 
     {
-        const Watchdog watchdog (10000, "closing the view while audio plays");
+        // Closing first waits (up to 20 s) for the host to come to rest around the view.
+        const Watchdog watchdog (30000, "closing the view while audio plays");
         closeView();
         runMessageLoopFor (100);
     }
