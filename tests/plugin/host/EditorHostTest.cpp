@@ -296,6 +296,53 @@ protected:
         return count;
     }
 
+    /** The display's part of a captured window. */
+    static juce::Image displayOf (const juce::Image& image)
+    {
+        return image.getClippedImage (displayArea ({image.getWidth(), image.getHeight()})).createCopy();
+    }
+
+    /** How many pixels of two images differ; all of them when their sizes differ. */
+    static int countDifferences (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return juce::jmax (a.getWidth() * a.getHeight(), b.getWidth() * b.getHeight());
+
+        int count = 0;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+
+        return count;
+    }
+
+    /** The grid lines of a display: columns and rows drawn wholly in the grid colour. */
+    static juce::Point<int> countGridLines (const juce::Image& display)
+    {
+        const auto isGrid = [&] (int x, int y)
+        { return display.getPixelAt (x, y) == grid; };
+        juce::Point<int> lines;
+
+        for (int x = 0; x < display.getWidth(); ++x)
+        {
+            int y = 0;
+            while (y < display.getHeight() && isGrid (x, y))
+                ++y;
+            lines.x += y == display.getHeight() ? 1 : 0;
+        }
+
+        for (int y = 0; y < display.getHeight(); ++y)
+        {
+            int x = 0;
+            while (x < display.getWidth() && isGrid (x, y))
+                ++x;
+            lines.y += x == display.getWidth() ? 1 : 0;
+        }
+
+        return lines;
+    }
+
     /** Runs the host's loop until the captured display shows a cloud. */
     bool awaitCloud (juce::Image& captured)
     {
@@ -363,6 +410,38 @@ TEST_F (HostedEditor, APannedMixShowsACloudAndSilenceOnlyBackgroundAndGrid)
                                           return countCloudPixels (captured) == 0; },
                                       10000));
     savePng (captured, "silence");
+}
+
+TEST_F (HostedEditor, WhenTheSignalStopsTheCloudLeavesTheDisplayAsItWasBeforeTheSignal)
+{
+    ASSERT_TRUE (openView ({597, 573}));
+
+    juce::Image captured;
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      {
+                                          captured = capture();
+                                          return countCloudPixels (captured) == 0; },
+                                      10000));
+    const auto before = displayOf (captured);
+
+    // Background and grid: the three azimuth lines, and the frequency lines at 30, 40, ...
+    // 90, 100, 200, ... 10000 Hz.
+    EXPECT_EQ (countGridLines (before), juce::Point<int> (3, 26));
+
+    audio = std::make_unique<AudioThread> (*plugin);
+    audio->setPlaying (true);
+    ASSERT_TRUE (awaitCloud (captured)) << countCloudPixels (captured);
+
+    audio->setPlaying (false);
+    juce::Image after;
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      {
+                                          captured = capture();
+                                          after = displayOf (captured);
+                                          return countDifferences (after, before) == 0; },
+                                      20000))
+        << countDifferences (after, before) << " pixels differ from the display before the signal";
+    savePng (captured, "signal-stopped");
 }
 
 TEST_F (HostedEditor, AStateLoadResizesTheViewAndTheHostWindowFollows)
