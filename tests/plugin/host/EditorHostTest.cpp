@@ -1,6 +1,7 @@
 // The plug-in's editor as a host shows it: the view attached over XEmbed inside a
 // top-level host window, the plug-in's messages driven by the host's run loop, audio on a
 // thread of its own. The window is read back from the X server (PNGs in editor-host/).
+#include "HostAtRest.h"
 #include "HostedPlugin.h"
 #include "XWindowCapture.h"
 
@@ -218,6 +219,7 @@ protected:
     /** Asks for the view and puts it in a host window; true once the view has its size. */
     bool openView (juce::Point<int> expectedSize)
     {
+        closeView();
         view.reset (plugin->createEditorIfNeeded());
 
         if (view == nullptr)
@@ -229,8 +231,17 @@ protected:
                                     10000);
     }
 
+    /** The one place the tests close the view and its host window. They wait first for the
+        host to come to rest: JUCE's host side answers a resize of the plug-in's window with
+        a posted call into the view, which must still exist when that call runs. */
     void closeView()
     {
+        if (window != nullptr && view != nullptr)
+        {
+            EXPECT_TRUE (tova::test::awaitHostAtRest (*window, viewSize(), 20000))
+                << "the host did not come to rest around the view at " << viewSize().toString();
+        }
+
         window.reset();
 
         if (view != nullptr)
@@ -283,6 +294,53 @@ protected:
         }
 
         return count;
+    }
+
+    /** The display's part of a captured window. */
+    static juce::Image displayOf (const juce::Image& image)
+    {
+        return image.getClippedImage (displayArea ({image.getWidth(), image.getHeight()})).createCopy();
+    }
+
+    /** How many pixels of two images differ; all of them when their sizes differ. */
+    static int countDifferences (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return juce::jmax (a.getWidth() * a.getHeight(), b.getWidth() * b.getHeight());
+
+        int count = 0;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+
+        return count;
+    }
+
+    /** The grid lines of a display: columns and rows drawn wholly in the grid colour. */
+    static juce::Point<int> countGridLines (const juce::Image& display)
+    {
+        const auto isGrid = [&] (int x, int y)
+        { return display.getPixelAt (x, y) == grid; };
+        juce::Point<int> lines;
+
+        for (int x = 0; x < display.getWidth(); ++x)
+        {
+            int y = 0;
+            while (y < display.getHeight() && isGrid (x, y))
+                ++y;
+            lines.x += y == display.getHeight() ? 1 : 0;
+        }
+
+        for (int y = 0; y < display.getHeight(); ++y)
+        {
+            int x = 0;
+            while (x < display.getWidth() && isGrid (x, y))
+                ++x;
+            lines.y += x == display.getWidth() ? 1 : 0;
+        }
+
+        return lines;
     }
 
     /** Runs the host's loop until the captured display shows a cloud. */
@@ -354,6 +412,38 @@ TEST_F (HostedEditor, APannedMixShowsACloudAndSilenceOnlyBackgroundAndGrid)
     savePng (captured, "silence");
 }
 
+TEST_F (HostedEditor, WhenTheSignalStopsTheCloudLeavesTheDisplayAsItWasBeforeTheSignal)
+{
+    ASSERT_TRUE (openView ({597, 573}));
+
+    juce::Image captured;
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      {
+                                          captured = capture();
+                                          return countCloudPixels (captured) == 0; },
+                                      10000));
+    const auto before = displayOf (captured);
+
+    // Background and grid: the three azimuth lines, and the frequency lines at 30, 40, ...
+    // 90, 100, 200, ... 10000 Hz.
+    EXPECT_EQ (countGridLines (before), juce::Point<int> (3, 26));
+
+    audio = std::make_unique<AudioThread> (*plugin);
+    audio->setPlaying (true);
+    ASSERT_TRUE (awaitCloud (captured)) << countCloudPixels (captured);
+
+    audio->setPlaying (false);
+    juce::Image after;
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      {
+                                          captured = capture();
+                                          after = displayOf (captured);
+                                          return countDifferences (after, before) == 0; },
+                                      20000))
+        << countDifferences (after, before) << " pixels differ from the display before the signal";
+    savePng (captured, "signal-stopped");
+}
+
 TEST_F (HostedEditor, AStateLoadResizesTheViewAndTheHostWindowFollows)
 {
     ASSERT_TRUE (openView ({597, 573}));
@@ -401,7 +491,8 @@ TEST_F (HostedEditor, ClosingWhileTheRendererRunsThenReopeningBringsBackSizeAndC
     ASSERT_TRUE (awaitCloud (captured));
 
     {
-        const Watchdog watchdog (10000, "closing the view while audio plays");
+        // Closing first waits (up to 20 s) for the host to come to rest around the view.
+        const Watchdog watchdog (30000, "closing the view while audio plays");
         closeView();
         runMessageLoopFor (100);
     }
