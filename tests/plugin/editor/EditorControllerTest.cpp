@@ -12,14 +12,6 @@ namespace tova::test
 namespace
 {
 using namespace kostrel::TOVA;
-using kostrel::TOVA::test::delayed;
-using kostrel::TOVA::test::errorInDb;
-using kostrel::TOVA::test::fadedIn;
-using kostrel::TOVA::test::levelInDb;
-using kostrel::TOVA::test::makeTones;
-using kostrel::TOVA::test::prepare;
-using kostrel::TOVA::test::render;
-using kostrel::TOVA::test::Signal;
 using Events = std::vector<std::string>;
 
 //==============================================================================

@@ -18,7 +18,6 @@ namespace tova::test
 namespace
 {
 using namespace kostrel::TOVA;
-using kostrel::TOVA::test::prepare;
 
 const juce::Colour background (0xff212226);
 const juce::Colour grid (0xff2e3237);

@@ -14,8 +14,6 @@ namespace tova::test
 namespace
 {
 using namespace kostrel::TOVA;
-using kostrel::TOVA::test::prepare;
-using kostrel::TOVA::test::setSelection;
 
 TEST (CheckboxButtonTest, A30PixelButtonPlacesBoxTickAndTextLikeJucesToggle)
 {

@@ -12,8 +12,7 @@ namespace kostrel::TOVA
 {
 namespace
 {
-using namespace test;
-using tova::test::ScopedAllocationCounter;
+using namespace tova::test;
 
 TEST (Allocation, PublishingIntoReservedStorageAllocatesNothing)
 {

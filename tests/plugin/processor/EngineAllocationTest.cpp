@@ -9,8 +9,7 @@ namespace kostrel::TOVA
 {
 namespace
 {
-using namespace test;
-using tova::test::ScopedAllocationCounter;
+using namespace tova::test;
 
 // Blocks of every length, automation of every parameter and display publications on the
 // audio thread: no block allocates, including those that ask the separator for its points

@@ -11,7 +11,7 @@ namespace kostrel::TOVA
 {
 namespace
 {
-using namespace test;
+using namespace tova::test;
 
 constexpr double rate = 48000.0;
 constexpr int latencyAt48k = 4096;

@@ -6,8 +6,9 @@
 #include <random>
 #include <vector>
 
-namespace kostrel::TOVA::test
+namespace tova::test
 {
+using kostrel::TOVA::Processor;
 using Signal = std::vector<float>;
 
 /** What came out of the processor's two output buses; a channel the bus does not have
@@ -201,4 +202,4 @@ inline bool allFinite (const Signal& s, size_t from = 0)
 
     return true;
 }
-} // namespace kostrel::TOVA::test
+} // namespace tova::test
