@@ -9,7 +9,7 @@
 #include <new>
 #include <vector>
 
-using kosf::test::CountingHooks;
+using tova::test::CountingHooks;
 
 namespace
 {

@@ -15,8 +15,8 @@
 #include <tuple>
 #include <vector>
 
-using kosf::test::allLevels;
-using kosf::test::Level;
+using tova::test::allLevels;
+using tova::test::Level;
 
 namespace
 {
@@ -89,20 +89,20 @@ class FftAccuracy : public ::testing::TestWithParam<std::tuple<Level, std::int32
 protected:
     void SetUp() override
     {
-        if (!kosf::test::canRun (std::get<0> (GetParam())))
+        if (!tova::test::canRun (std::get<0> (GetParam())))
             GTEST_SKIP() << "level not available on this processor";
 
         std::get<0> (GetParam()).fill();
     }
 
-    void TearDown() override { kosf::test::restoreMachineSelection(); }
+    void TearDown() override { tova::test::restoreMachineSelection(); }
 };
 
 TEST_P (FftAccuracy, ForwardMatchesTheReferenceAndInverseRestoresNTimesTheSignal)
 {
     const auto n = std::get<1> (GetParam());
-    const auto signal = kosf::test::noise (static_cast<std::size_t> (n), static_cast<unsigned> (n));
-    const auto reference = kosf::test::referencePackedSpectrum (toDouble (signal));
+    const auto signal = tova::test::noise (static_cast<std::size_t> (n), static_cast<unsigned> (n));
+    const auto reference = tova::test::referencePackedSpectrum (toDouble (signal));
 
     Fft fft (n, 1, CkosfFFT_If::windowRectangular);
     ASSERT_NE (fft.object, nullptr);
@@ -154,13 +154,13 @@ class FftLevel : public ::testing::TestWithParam<Level>
 protected:
     void SetUp() override
     {
-        if (!kosf::test::canRun (GetParam()))
+        if (!tova::test::canRun (GetParam()))
             GTEST_SKIP() << GetParam().name << " is not available on this processor";
 
         GetParam().fill();
     }
 
-    void TearDown() override { kosf::test::restoreMachineSelection(); }
+    void TearDown() override { tova::test::restoreMachineSelection(); }
 };
 
 TEST_P (FftLevel, UnitImpulseHasAFlatRealSpectrum)
@@ -179,7 +179,7 @@ TEST_P (FftLevel, ZeroPaddingTransformsTheWholeSizeAndReturnsTheBlock)
 {
     constexpr std::int32_t blockSize = 1024, n = 2048;
     const float guard = 555.0f;
-    const auto signal = kosf::test::noise (blockSize, 11);
+    const auto signal = tova::test::noise (blockSize, 11);
     auto padded = toDouble (signal);
     padded.resize (n, 0.0);
 
@@ -189,7 +189,7 @@ TEST_P (FftLevel, ZeroPaddingTransformsTheWholeSizeAndReturnsTheBlock)
 
     std::vector<float> spectrum (n + 1, guard);
     fft->forward (spectrum.data(), signal.data());
-    EXPECT_LT (spectrumError (spectrum.data(), kosf::test::referencePackedSpectrum (padded), signal), 1.0);
+    EXPECT_LT (spectrumError (spectrum.data(), tova::test::referencePackedSpectrum (padded), signal), 1.0);
     EXPECT_EQ (spectrum[n], guard) << "forward wrote past N floats";
 
     std::vector<float> restored (blockSize + 1, guard);
@@ -203,7 +203,7 @@ TEST_P (FftLevel, ZeroPaddingTransformsTheWholeSizeAndReturnsTheBlock)
 TEST_P (FftLevel, AnyWindowButRectangularIsAppliedBeforeTheTransform)
 {
     constexpr std::int32_t n = 64;
-    const auto signal = kosf::test::noise (n, 5);
+    const auto signal = tova::test::noise (n, 5);
 
     for (std::int32_t type = 1; type <= 6; ++type)
     {
@@ -215,21 +215,21 @@ TEST_P (FftLevel, AnyWindowButRectangularIsAppliedBeforeTheTransform)
 
         std::vector<float> spectrum (n);
         fft->forward (spectrum.data(), signal.data());
-        EXPECT_LT (spectrumError (spectrum.data(), kosf::test::referencePackedSpectrum (toDouble (windowed)), signal), 1.0) << "window type " << type;
+        EXPECT_LT (spectrumError (spectrum.data(), tova::test::referencePackedSpectrum (toDouble (windowed)), signal), 1.0) << "window type " << type;
     }
 }
 
 TEST_P (FftLevel, ZeroWindowSilencesUntilAWindowIsSet)
 {
     constexpr std::int32_t n = 32;
-    const auto signal = kosf::test::noise (n, 6);
+    const auto signal = tova::test::noise (n, 6);
     Fft fft (n, 1, CkosfFFT_If::windowZero);
     std::vector<float> spectrum (n, 1.0f);
 
     fft->forward (spectrum.data(), signal.data());
     EXPECT_EQ (spectrum, std::vector<float> (n, 0.0f));
 
-    const auto coefficients = kosf::test::noise (n, 7);
+    const auto coefficients = tova::test::noise (n, 7);
     fft->setWindow (coefficients.data());
     std::vector<float> windowed (n);
 
@@ -237,7 +237,7 @@ TEST_P (FftLevel, ZeroWindowSilencesUntilAWindowIsSet)
         windowed[i] = signal[i] * coefficients[i];
 
     fft->forward (spectrum.data(), signal.data());
-    EXPECT_LT (spectrumError (spectrum.data(), kosf::test::referencePackedSpectrum (toDouble (windowed)), signal), 1.0);
+    EXPECT_LT (spectrumError (spectrum.data(), tova::test::referencePackedSpectrum (toDouble (windowed)), signal), 1.0);
 
     fft->setWindow (nullptr);
     fft->forward (spectrum.data(), signal.data());
@@ -247,7 +247,7 @@ TEST_P (FftLevel, ZeroWindowSilencesUntilAWindowIsSet)
 TEST_P (FftLevel, AWindowTypeWithoutAShapeGivesSilenceNotGarbage)
 {
     constexpr std::int32_t n = 16;
-    const auto signal = kosf::test::noise (n, 9);
+    const auto signal = tova::test::noise (n, 9);
 
     for (const std::int32_t type : {8, 99, -1})
     {
@@ -261,8 +261,8 @@ TEST_P (FftLevel, AWindowTypeWithoutAShapeGivesSilenceNotGarbage)
 TEST_P (FftLevel, WorksInPlaceOnUnalignedBuffersAndKeepsTheInverseInput)
 {
     constexpr std::int32_t n = 256;
-    const auto signal = kosf::test::noise (n, 8);
-    const auto reference = kosf::test::referencePackedSpectrum (toDouble (signal));
+    const auto signal = tova::test::noise (n, 8);
+    const auto reference = tova::test::referencePackedSpectrum (toDouble (signal));
     Fft fft (n, 1, CkosfFFT_If::windowRectangular);
 
     for (const std::size_t offset : {0u, 1u, 3u})
@@ -321,7 +321,7 @@ TEST_P (FftLevel, EveryFailedAllocationDuringCreateThrowsAndLeaksNothing)
 {
     for (int failing = 1;; ++failing)
     {
-        kosf::test::CountingHooks hooks;
+        tova::test::CountingHooks hooks;
         hooks.failFrom (failing);
         auto* object = reinterpret_cast<CkosfFFT_If*> (this);
 
@@ -344,7 +344,7 @@ TEST_P (FftLevel, EveryFailedAllocationDuringCreateThrowsAndLeaksNothing)
 
 TEST_P (FftLevel, ObjectsAreAllocatedByTheAlignedAllocator)
 {
-    kosf::test::CountingHooks hooks;
+    tova::test::CountingHooks hooks;
     CkosfFFT_If* object = nullptr;
     ASSERT_EQ (VectorPrimitiveTable.createFft (&object, 16, 1, 0), kosfStatusOk);
     EXPECT_EQ (hooks.alignmentOf (object), 8);
@@ -355,7 +355,7 @@ TEST_P (FftLevel, ObjectsAreAllocatedByTheAlignedAllocator)
 
 std::string levelParamName (const ::testing::TestParamInfo<Level>& info)
 {
-    return kosf::test::levelName (info.param);
+    return tova::test::levelName (info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryLevel, FftLevel, ::testing::ValuesIn (allLevels()), levelParamName);
@@ -365,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P (EveryLevel, FftLevel, ::testing::ValuesIn (allLevels()
 class FftAcrossLevels : public ::testing::Test
 {
 protected:
-    void TearDown() override { kosf::test::restoreMachineSelection(); }
+    void TearDown() override { tova::test::restoreMachineSelection(); }
 };
 
 TEST_F (FftAcrossLevels, DestroyAcceptsOnlyObjectsOfItsOwnLevel)
@@ -373,7 +373,7 @@ TEST_F (FftAcrossLevels, DestroyAcceptsOnlyObjectsOfItsOwnLevel)
     std::vector<const Level*> levels;
 
     for (const auto& level : allLevels())
-        if (kosf::test::canRun (level))
+        if (tova::test::canRun (level))
             levels.push_back (&level);
 
     for (const auto* maker : levels)
@@ -412,12 +412,12 @@ TEST_F (FftAcrossLevels, DestroyAcceptsOnlyObjectsOfItsOwnLevel)
 TEST_F (FftAcrossLevels, EveryLevelGivesTheSameSpectrumAndRoundTrip)
 {
     constexpr std::int32_t blockSize = 512;
-    const auto signal = kosf::test::noise (blockSize, 21);
+    const auto signal = tova::test::noise (blockSize, 21);
     std::vector<std::vector<float>> spectra;
 
     for (const auto& level : allLevels())
     {
-        if (!kosf::test::canRun (level))
+        if (!tova::test::canRun (level))
             continue;
 
         level.fill();
@@ -477,7 +477,7 @@ TEST (FftWindows, ShapesFollowTheirDefinitions)
             EXPECT_NEAR (fft->window[i], c.coefficient (i, c.n), 1e-6) << "type " << c.type << ", n " << c.n << ", i " << i;
     }
 
-    kosf::test::restoreMachineSelection();
+    tova::test::restoreMachineSelection();
 }
 
 TEST (FftConcurrency, ObjectsMayBeCreatedAndDestroyedOnSeveralThreadsAtOnce)

@@ -7,7 +7,7 @@
 #include <random>
 #include <stdexcept>
 
-namespace kosf::test
+namespace tova::test
 {
 namespace
 {
@@ -28,7 +28,7 @@ const std::vector<Level>& allLevels()
 
 bool canRun (const Level& level)
 {
-    return bestVectorLevel (readCpuFeatures(), level.number) == level.number || level.number == 0;
+    return kosf::bestVectorLevel (kosf::readCpuFeatures(), level.number) == level.number || level.number == 0;
 }
 
 std::string levelName (const Level& level)
@@ -203,4 +203,4 @@ std::vector<float> noise (std::size_t n, unsigned seed)
 
     return values;
 }
-} // namespace kosf::test
+} // namespace tova::test

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace kosf::test
+namespace tova::test
 {
 /** One processor level: its number, its filler and whether this machine can run it. */
 struct Level
@@ -84,4 +84,4 @@ std::vector<double> directPackedSpectrum (const std::vector<double>& x);
 
 /** Uniform noise in [-1, 1) from a fixed seed. */
 std::vector<float> noise (std::size_t n, unsigned seed);
-} // namespace kosf::test
+} // namespace tova::test

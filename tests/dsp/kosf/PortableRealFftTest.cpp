@@ -58,7 +58,7 @@ TEST (PortableRealFft, FourPointsTakeTheShortPathAndMatchTheDefinition)
 {
     WorkAreas areas (4);
     const std::vector<float> x{0.5f, -2.0f, 3.0f, 1.25f};
-    const auto reference = kosf::test::directPackedSpectrum ({0.5, -2.0, 3.0, 1.25});
+    const auto reference = tova::test::directPackedSpectrum ({0.5, -2.0, 3.0, 1.25});
     const std::vector<float> expected (reference.begin(), reference.end());
     const auto spectrum = forward (x, areas);
     expectNear (spectrum, expected, 1e-6f);
@@ -73,7 +73,7 @@ TEST (PortableRealFft, InverseAfterForwardGivesHalfNTimesTheSignal)
     for (const std::int32_t n : {4, 8, 16, 256})
     {
         WorkAreas areas (n);
-        const auto x = kosf::test::noise (static_cast<std::size_t> (n), 3);
+        const auto x = tova::test::noise (static_cast<std::size_t> (n), 3);
         auto a = forward (x, areas);
         kosf::rdft (n, -1, a.data(), areas.ip.data(), areas.w.data());
 
@@ -85,9 +85,9 @@ TEST (PortableRealFft, InverseAfterForwardGivesHalfNTimesTheSignal)
 TEST (PortableRealFft, TablesBuiltForALargerSizeServeASmallerOne)
 {
     WorkAreas areas (1024);
-    forward (kosf::test::noise (1024, 1), areas);
-    const auto x = kosf::test::noise (64, 2);
-    const auto reference = kosf::test::directPackedSpectrum (std::vector<double> (x.begin(), x.end()));
+    forward (tova::test::noise (1024, 1), areas);
+    const auto x = tova::test::noise (64, 2);
+    const auto reference = tova::test::directPackedSpectrum (std::vector<double> (x.begin(), x.end()));
     expectNear (forward (x, areas), std::vector<float> (reference.begin(), reference.end()), 2e-5f);
 }
 
@@ -95,10 +95,10 @@ TEST (TestReference, FastReferenceAgreesWithTheDefiningSum)
 {
     for (const std::size_t n : {4u, 8u, 64u, 512u})
     {
-        const auto x = kosf::test::noise (n, 9);
+        const auto x = tova::test::noise (n, 9);
         const std::vector<double> xd (x.begin(), x.end());
-        const auto fast = kosf::test::referencePackedSpectrum (xd);
-        const auto direct = kosf::test::directPackedSpectrum (xd);
+        const auto fast = tova::test::referencePackedSpectrum (xd);
+        const auto direct = tova::test::directPackedSpectrum (xd);
 
         for (std::size_t i = 0; i < n; ++i)
             EXPECT_NEAR (fast[i], direct[i], 1e-9 * static_cast<double> (n)) << "n " << n << ", slot " << i;

@@ -10,9 +10,9 @@
 #include <limits>
 #include <vector>
 
-using kosf::test::allLevels;
-using kosf::test::Level;
-using kosf::test::ScopedLevel;
+using tova::test::allLevels;
+using tova::test::Level;
+using tova::test::ScopedLevel;
 
 namespace
 {
@@ -37,16 +37,16 @@ class LevelTest : public ::testing::TestWithParam<Level>
 protected:
     void SetUp() override
     {
-        if (!kosf::test::canRun (GetParam()))
+        if (!tova::test::canRun (GetParam()))
             GTEST_SKIP() << GetParam().name << " is not available on this processor";
     }
 
-    void TearDown() override { kosf::test::restoreMachineSelection(); }
+    void TearDown() override { tova::test::restoreMachineSelection(); }
 };
 
 std::string nameOf (const ::testing::TestParamInfo<Level>& info)
 {
-    return kosf::test::levelName (info.param);
+    return tova::test::levelName (info.param);
 }
 
 // The element-wise slots the system calls, each applied to (destination, source) buffers.
@@ -102,7 +102,7 @@ std::vector<UsedSlot> allElementWiseSlots()
 
 std::vector<float> positiveNoise (std::size_t n, unsigned seed)
 {
-    auto values = kosf::test::noise (n, seed);
+    auto values = tova::test::noise (n, seed);
 
     for (auto& value : values)
         value = std::fabs (value) + 0.25f;
@@ -238,7 +238,7 @@ protected:
         vectorPrimitiveLevel = -1;
     }
 
-    void TearDown() override { kosf::test::restoreMachineSelection(); }
+    void TearDown() override { tova::test::restoreMachineSelection(); }
 };
 } // namespace
 
@@ -332,7 +332,7 @@ class GenericSlots : public ::testing::Test
 {
 protected:
     void SetUp() override { setGenericVectorPrimitives(); }
-    void TearDown() override { kosf::test::restoreMachineSelection(); }
+    void TearDown() override { tova::test::restoreMachineSelection(); }
     VectorPrimitiveSlots& t = VectorPrimitiveTable;
 };
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <new>
 
-using kosf::test::CountingHooks;
+using tova::test::CountingHooks;
 
 namespace
 {

@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 using namespace kostrel;
-using septest::Samples;
+using tova::test::Samples;
 
 namespace
 {

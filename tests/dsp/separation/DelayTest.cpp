@@ -148,9 +148,9 @@ TEST (Delay, AsTheDryChainDelaysBothChannelsAlike)
     dry.setAlgorithms ({new Delay ("left"), new Delay ("right")}, true);
     dry.prepare ({{"delayInSamples", any (1000)}, {"channelLayout", any (ChannelLayoutRef (ChannelLayouts::stereo()))}}, true);
 
-    std::vector<std::vector<float>> input{septest::whiteNoise (5000, 1), septest::whiteNoise (5000, 2)};
+    std::vector<std::vector<float>> input{tova::test::whiteNoise (5000, 1), tova::test::whiteNoise (5000, 2)};
     std::vector<std::vector<float>> output (2, std::vector<float> (5000));
-    septest::BlockView in (input, ChannelLayouts::stereo()), out (output, ChannelLayouts::stereo());
+    tova::test::BlockView in (input, ChannelLayouts::stereo()), out (output, ChannelLayouts::stereo());
 
     const int lengths[] = {480, 1, 37, 0, 512};
     int pos = 0;

@@ -10,7 +10,7 @@
 #include <random>
 
 using namespace kostrel;
-using septest::Samples;
+using tova::test::Samples;
 
 namespace
 {
@@ -29,16 +29,16 @@ std::vector<float> estimate (Algorithm<Samples, Vector<float>>& estimator, const
     fillMagnitudes (magnitudes, left, right);
     Vector<float> out (int (left.size()));
     estimator.process (magnitudes, out);
-    return septest::samplesOf (out);
+    return tova::test::samplesOf (out);
 }
 
 } // namespace
 
 TEST (AzimuthEstimator, PositionsFromLeftOnlyToRightOnly)
 {
-    for (const auto level : septest::kernelLevels())
+    for (const auto level : tova::test::kernelLevels())
     {
-        const septest::ScopedKernelLevel kernels (level);
+        const tova::test::ScopedKernelLevel kernels (level);
         AzimuthEstimator estimator;
         estimator.prepare ({}, true);
 
@@ -64,9 +64,9 @@ TEST (AzimuthEstimator, FollowsTheFormulaWithinFloatRounding)
         right[i] = i % 7 == 0 ? left[i] : std::exp (exponent (random));
     }
 
-    for (const auto level : septest::kernelLevels())
+    for (const auto level : tova::test::kernelLevels())
     {
-        const septest::ScopedKernelLevel kernels (level);
+        const tova::test::ScopedKernelLevel kernels (level);
         AzimuthEstimator estimator;
         estimator.prepare ({}, true);
         const auto azimuths = estimate (estimator, left, right);

@@ -97,7 +97,7 @@ TEST (Fft, AmplitudeNormalisationShowsASinusoidsAmplitudeInItsBin)
 
 TEST (Fft, ForwardThenInverseGivesTheFrameTimesTheWindow)
 {
-    const auto frame = septest::whiteNoise (32, 5);
+    const auto frame = tova::test::whiteNoise (32, 5);
 
     for (const WindowFunction window : {&makeRectangularWindow, &makeHannWindow})
     {
@@ -211,7 +211,7 @@ TEST (FftDomainAlgorithmWrapper, APassThroughSpectrumReturnsTheFrames)
                                &MultiChannelLayout::getGeneric (3)})
     {
         FftDomainAlgorithmWrapper wrapper ("domain");
-        septest::SpectrumPassThrough pass;
+        tova::test::SpectrumPassThrough pass;
         wrapper.setAlgorithm (&pass, false);
         wrapper.prepare (domainParameters (64, *layout), true);
 
@@ -220,11 +220,11 @@ TEST (FftDomainAlgorithmWrapper, APassThroughSpectrumReturnsTheFrames)
 
         for (int c = 0; c < numChannels; ++c)
         {
-            input.push_back (septest::whiteNoise (64, unsigned (c)));
+            input.push_back (tova::test::whiteNoise (64, unsigned (c)));
             output.emplace_back (64);
         }
 
-        septest::BlockView in (input, *layout), out (output, *layout);
+        tova::test::BlockView in (input, *layout), out (output, *layout);
         wrapper.process (in.at (0, 64), out.at (0, 64));
 
         EXPECT_EQ (pass.calls, 1);
@@ -239,7 +239,7 @@ TEST (FftDomainAlgorithmWrapper, APassThroughSpectrumReturnsTheFrames)
 TEST (FftDomainAlgorithmWrapper, StereoSpectraOfTheChainSize)
 {
     FftDomainAlgorithmWrapper wrapper ("domain");
-    septest::SpectrumPassThrough pass;
+    tova::test::SpectrumPassThrough pass;
     wrapper.setAlgorithm (&pass, false);
     wrapper.prepare (domainParameters (4096, ChannelLayouts::stereo()), true);
 
@@ -264,7 +264,7 @@ TEST (FftDomainAlgorithmWrapper, WithoutAWrappedAlgorithmPreparationFails)
 TEST (FftDomainAlgorithmWrapper, SizesThatCannotBeTransformedAreRefused)
 {
     FftDomainAlgorithmWrapper wrapper ("domain");
-    septest::SpectrumPassThrough pass;
+    tova::test::SpectrumPassThrough pass;
     wrapper.setAlgorithm (&pass, false);
     EXPECT_EQ (messageOf ([&]
                           { wrapper.prepare (domainParameters (48, ChannelLayouts::stereo()), true); }),

@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 using namespace kostrel;
-using septest::Spectra;
+using tova::test::Spectra;
 using Rectangle = StereoSeparationIf::FrequencyAzimuthRectangle;
 using PointInfos = const StereoSeparationIf::PointInfoList*;
 
@@ -111,10 +111,10 @@ TEST (FrequencyAzimuthSeparator, OutputEqualsTheLiteralSynthesisWithinFloatRound
         {"left edge", rectangle (0.0f, 11.71875f, -1.0f, -0.9f), false, 200.0f, 1.0f},
     };
 
-    for (const auto level : septest::kernelLevels())
+    for (const auto level : tova::test::kernelLevels())
         for (const auto& s : selections)
         {
-            const septest::ScopedKernelLevel kernels (level);
+            const tova::test::ScopedKernelLevel kernels (level);
             FrequencyAzimuthSeparator separator;
             separator.prepare (separatorParameters (sampleRate, fftLength), true);
             ASSERT_TRUE (separator.setParameter ("attenuationInDb", any (s.attenuation)).isOk());
@@ -127,7 +127,7 @@ TEST (FrequencyAzimuthSeparator, OutputEqualsTheLiteralSynthesisWithinFloatRound
             sizeOutput (output, numBins);
             separator.process (input.buffer, output);
 
-            septest::LiteralGainCurve curve;
+            tova::test::LiteralGainCurve curve;
             const float aL = s.rectangle.m_AzimuthRange.min, aR = s.rectangle.m_AzimuthRange.max;
             const float fLo = s.rectangle.m_FrequencyRange.min, fHi = s.rectangle.m_FrequencyRange.max;
             curve.range = {aL, std::max (aL, aR)};
@@ -140,7 +140,7 @@ TEST (FrequencyAzimuthSeparator, OutputEqualsTheLiteralSynthesisWithinFloatRound
             for (int k = 0; k < numBins; ++k)
                 binFrequencies.push_back (float (k) * (sampleRate / float (fftLength)));
 
-            const auto expected = septest::literalSeparation (input.channel (0), input.channel (1), binFrequencies, {fLo, std::max (fLo, fHi)}, curve);
+            const auto expected = tova::test::literalSeparation (input.channel (0), input.channel (1), binFrequencies, {fLo, std::max (fLo, fHi)}, curve);
             const auto& points = pointsOf (separator);
 
             for (int k = 0; k < numBins; ++k)
@@ -374,7 +374,7 @@ TEST (FrequencyAzimuthSeparator, PointsOfBinsOutsideTheSelectionAreThoseOfTheLas
         separator.setParameter ("selection", any (rectangle (0.0f, 32.0f, -1.0f, 1.0f)));
 
         const auto& points = pointsOf (separator);
-        const auto expected = septest::literalSeparation (spectrum->channel (0), spectrum->channel (1), std::vector<float> (33, 0.0f), {0.0f, 0.0f}, {});
+        const auto expected = tova::test::literalSeparation (spectrum->channel (0), spectrum->channel (1), std::vector<float> (33, 0.0f), {0.0f, 0.0f}, {});
 
         for (size_t k = 0; k < 33; ++k)
         {

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace kostrel;
-using septest::FrameCopy;
+using tova::test::FrameCopy;
 
 namespace
 {
@@ -46,13 +46,13 @@ std::vector<std::vector<float>> runHops (WeightedOverlapAddWrapper& wrapper, int
 
     for (int c = 0; c < numChannels; ++c)
     {
-        input.push_back (septest::whiteNoise (total, unsigned (20 + c)));
+        input.push_back (tova::test::whiteNoise (total, unsigned (20 + c)));
         output.emplace_back (size_t (total));
     }
 
     const auto& layout = numChannels == 2 ? static_cast<const MultiChannelLayout&> (ChannelLayouts::stereo())
                                           : MultiChannelLayout::getGeneric (unsigned (numChannels));
-    septest::BlockView in (input, layout), out (output, layout);
+    tova::test::BlockView in (input, layout), out (output, layout);
 
     for (int pos = 0; pos < total; pos += hopSize)
         wrapper.process (in.at (pos, hopSize), out.at (pos, hopSize));
@@ -234,9 +234,9 @@ TEST (WeightedOverlapAddWrapper, ReadsItsOwnAnalysisWindowUnderItsInstanceName)
     {
         std::vector<float> lastFrame;
 
-        void processImpl (const septest::Samples& input, septest::Samples& output) override
+        void processImpl (const tova::test::Samples& input, tova::test::Samples& output) override
         {
-            lastFrame = septest::samplesOf (input.channel (0));
+            lastFrame = tova::test::samplesOf (input.channel (0));
             FrameCopy::processImpl (input, output);
         }
     };
@@ -250,13 +250,13 @@ TEST (WeightedOverlapAddWrapper, ReadsItsOwnAnalysisWindowUnderItsInstanceName)
     wrapper.prepare (map, true);
 
     std::vector<std::vector<float>> ones (2, std::vector<float> (4, 1.0f)), out (2, std::vector<float> (4));
-    septest::BlockView in (ones, ChannelLayouts::stereo()), hop (out, ChannelLayouts::stereo());
+    tova::test::BlockView in (ones, ChannelLayouts::stereo()), hop (out, ChannelLayouts::stereo());
     wrapper.process (in.at (0, 4), hop.at (0, 4));
     wrapper.process (in.at (0, 4), hop.at (0, 4));
 
     Vector<float> hann (8);
     makeHannWindow (hann);
-    EXPECT_EQ (frames.lastFrame, septest::samplesOf (hann));
+    EXPECT_EQ (frames.lastFrame, tova::test::samplesOf (hann));
 }
 
 TEST (WeightedOverlapAddWrapper, RefusesAWrappedAlgorithmThatNeedsOtherFrames)

@@ -45,10 +45,10 @@ TEST (ProcessingAllocation, ThePreparedChainsAllocateNothingWhileProcessing)
     single.prepare ({{"delayInSamples", any (333)}}, true);
 
     const int total = 40 * 4096;
-    std::vector<std::vector<float>> input{septest::whiteNoise (total, 1), septest::whiteNoise (total, 2)};
+    std::vector<std::vector<float>> input{tova::test::whiteNoise (total, 1), tova::test::whiteNoise (total, 2)};
     std::vector<std::vector<float>> wetOut (2, std::vector<float> (size_t (total))), dryOut = wetOut;
     std::vector<float> singleOut (static_cast<size_t> (total));
-    septest::BlockView in (input, ChannelLayouts::stereo()), wetView (wetOut, ChannelLayouts::stereo()), dryView (dryOut, ChannelLayouts::stereo());
+    tova::test::BlockView in (input, ChannelLayouts::stereo()), wetView (wetOut, ChannelLayouts::stereo()), dryView (dryOut, ChannelLayouts::stereo());
 
     // The views are built once, outside the count.
     in.at (0, 1);

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace kostrel;
-using septest::FixedBlockCopy;
+using tova::test::FixedBlockCopy;
 
 namespace
 {
@@ -37,9 +37,9 @@ std::string prepareFailure (PushWrapper& adapter, const ParameterMap& parameters
     and returns what came out. */
 std::vector<std::vector<float>> pushThrough (PushWrapper& adapter, const std::vector<int>& lengths, int total)
 {
-    std::vector<std::vector<float>> input{septest::whiteNoise (total, 11), septest::whiteNoise (total, 12)};
+    std::vector<std::vector<float>> input{tova::test::whiteNoise (total, 11), tova::test::whiteNoise (total, 12)};
     std::vector<std::vector<float>> output (2, std::vector<float> (size_t (total), -9.0f));
-    septest::BlockView in (input, ChannelLayouts::stereo()), out (output, ChannelLayouts::stereo());
+    tova::test::BlockView in (input, ChannelLayouts::stereo()), out (output, ChannelLayouts::stereo());
 
     for (int pos = 0, k = 0; pos < total; ++k)
     {
@@ -124,7 +124,7 @@ TEST (PushWrapper, TheFirstWrappedCallComesWithTheFourthQuarterBlock)
     adapter.prepare (adapterParameters (512, false), true);
 
     std::vector<std::vector<float>> channels (2, std::vector<float> (512, 1.0f));
-    septest::BlockView block (channels, ChannelLayouts::stereo());
+    tova::test::BlockView block (channels, ChannelLayouts::stereo());
 
     for (int call = 1; call <= 4; ++call)
     {
@@ -154,7 +154,7 @@ TEST (PushWrapper, FixedHostBlocksNeedOnlyTheRemainderAsLatency)
 
         // Only the announced length is accepted.
         std::vector<std::vector<float>> channels (2, std::vector<float> (size_t (c.host)));
-        septest::BlockView block (channels, ChannelLayouts::stereo());
+        tova::test::BlockView block (channels, ChannelLayouts::stereo());
         EXPECT_THROW (adapter.process (block.at (0, c.host - 1), block.at (0, c.host - 1)), AlgorithmExceptions::CannotProcess);
     }
 }
@@ -167,7 +167,7 @@ TEST (PushWrapper, RefusesBlocksLongerThanAnnouncedAndUnequalInputAndOutput)
     adapter.prepare (adapterParameters (100, false), true);
 
     std::vector<std::vector<float>> a (2, std::vector<float> (200)), b (2, std::vector<float> (200));
-    septest::BlockView in (a, ChannelLayouts::stereo()), out (b, ChannelLayouts::stereo());
+    tova::test::BlockView in (a, ChannelLayouts::stereo()), out (b, ChannelLayouts::stereo());
 
     EXPECT_THROW (adapter.process (in.at (0, 101), out.at (0, 101)), AlgorithmExceptions::CannotProcess);
 
@@ -253,7 +253,7 @@ TEST (PushWrapper, NoticesAWrappedBlockSizeThatChangedAfterPreparation)
 
     wrapped.blockSize = 32;
     std::vector<std::vector<float>> a (2, std::vector<float> (64));
-    septest::BlockView in (a, ChannelLayouts::stereo());
+    tova::test::BlockView in (a, ChannelLayouts::stereo());
     const auto check = adapter.checkProcessArguments (in.at (0, 64), in.at (0, 64));
     EXPECT_NE (check.toString().find ("required input or output block size of the wrapped algorithm has changed"), std::string::npos) << check.toString();
 }
@@ -266,7 +266,7 @@ TEST (PushWrapper, BlocksOfNothingDoNothing)
     adapter.prepare (adapterParameters (16, false), true);
 
     std::vector<std::vector<float>> a (2, std::vector<float> (1));
-    septest::BlockView in (a, ChannelLayouts::stereo());
+    tova::test::BlockView in (a, ChannelLayouts::stereo());
 
     for (int i = 0; i < 100; ++i)
         adapter.process (in.at (0, 0), in.at (0, 0));

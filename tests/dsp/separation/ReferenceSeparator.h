@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace septest
+namespace tova::test
 {
 
 /** The selection gain curve as its formulas read: half-open ranges, half-sine bands in dB,
@@ -101,4 +101,4 @@ inline LiteralFrame literalSeparation (const std::vector<std::complex<float>>& l
     return frame;
 }
 
-} // namespace septest
+} // namespace tova::test

@@ -187,10 +187,10 @@ TEST (SelectionGainCurve, BatchGainsEqualSingleGainsWithinFloatRounding)
     azimuths[2] = 0.75f;
     azimuths[3] = 0.0f;
 
-    for (const auto level : septest::kernelLevels())
+    for (const auto level : tova::test::kernelLevels())
         for (const auto& curve : curves)
         {
-            const septest::ScopedKernelLevel kernels (level);
+            const tova::test::ScopedKernelLevel kernels (level);
             std::vector<float> gains (azimuths.size());
             curve.getGains (azimuths.data(), gains.data(), static_cast<int> (azimuths.size()));
 

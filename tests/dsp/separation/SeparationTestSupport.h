@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace septest
+namespace tova::test
 {
 
 /** The per-bin kernels follow the vector layer's level: AVX at level 6 and above, SSE2
@@ -278,4 +278,4 @@ protected:
     }
 };
 
-} // namespace septest
+} // namespace tova::test

@@ -42,7 +42,7 @@ struct WetChain
     {
         const int total = int (input[0].size());
         std::vector<std::vector<float>> output (2, std::vector<float> (size_t (total)));
-        septest::BlockView in (input, ChannelLayouts::stereo()), out (output, ChannelLayouts::stereo());
+        tova::test::BlockView in (input, ChannelLayouts::stereo()), out (output, ChannelLayouts::stereo());
 
         for (int pos = 0, k = 0; pos < total; ++k)
         {
@@ -63,7 +63,7 @@ struct WetChain
     start would put energy there. */
 std::vector<float> noiseBelowNyquist (int numSamples, unsigned seed)
 {
-    const auto noise = septest::whiteNoise (numSamples + 4, seed);
+    const auto noise = tova::test::whiteNoise (numSamples + 4, seed);
     std::vector<float> filtered (static_cast<size_t> (numSamples));
 
     // (1 + z^-1)^4 / 16: a fourfold zero at half the sample rate.
@@ -173,7 +173,7 @@ TEST (StereoSeparationAlgorithm, TheFullRectangleReturnsTheInputDelayedByTheLate
 
         const std::vector<std::vector<std::vector<float>>> signals{
             {noiseBelowNyquist (total, 1), noiseBelowNyquist (total, 2)},
-            {septest::sweep (total, double (sampleRate), 20.0, 0.45 * double (sampleRate)), septest::sweep (total, double (sampleRate), 30.0, 0.4 * double (sampleRate), 0.3f)},
+            {tova::test::sweep (total, double (sampleRate), 20.0, 0.45 * double (sampleRate)), tova::test::sweep (total, double (sampleRate), 30.0, 0.4 * double (sampleRate), 0.3f)},
         };
 
         for (const auto& input : signals)
@@ -189,9 +189,9 @@ TEST (StereoSeparationAlgorithm, TheFullRectangleReturnsTheInputDelayedByTheLate
             {
                 std::vector<float> delayed (size_t (total), 0.0f);
                 std::copy (input[c].begin(), input[c].end() - latency, delayed.begin() + latency);
-                EXPECT_LT (septest::errorInDb (delayed, output[c], size_t (latency), size_t (total)), -100.0)
+                EXPECT_LT (tova::test::errorInDb (delayed, output[c], size_t (latency), size_t (total)), -100.0)
                     << sampleRate << " Hz, channel " << c;
-                EXPECT_LT (septest::levelInDb (output[c], 0, size_t (latency)), -140.0) << "silence before the latency";
+                EXPECT_LT (tova::test::levelInDb (output[c], 0, size_t (latency)), -140.0) << "silence before the latency";
             }
         }
     }
@@ -210,8 +210,8 @@ TEST (StereoSeparationAlgorithm, KeepsTheSelectedToneAndAttenuatesTheOther)
         return std::pair<float, float>{std::cos (theta), std::sin (theta)};
     };
 
-    const auto keptTone = septest::sine (total, sampleRate, kept, 0.4f);
-    const auto otherTone = septest::sine (total, sampleRate, other, 0.4f);
+    const auto keptTone = tova::test::sine (total, sampleRate, kept, 0.4f);
+    const auto otherTone = tova::test::sine (total, sampleRate, other, 0.4f);
     std::vector<std::vector<float>> input (2, std::vector<float> (size_t (total)));
 
     for (size_t i = 0; i < size_t (total); ++i)
@@ -263,9 +263,9 @@ TEST (StereoSeparationAlgorithm, NoClickWhenSignalArrivesRightAfterPreparation)
         separation.setParameter ("selection", any (rectangle (300.0f, 3000.0f, -0.3f, 0.6f)));
 
         const int hop = separation.getLatency();
-        std::vector<std::vector<float>> input{septest::whiteNoise (4 * hop, 7), septest::whiteNoise (4 * hop, 8, 0.2f)};
+        std::vector<std::vector<float>> input{tova::test::whiteNoise (4 * hop, 7), tova::test::whiteNoise (4 * hop, 8, 0.2f)};
         std::vector<std::vector<float>> output (2, std::vector<float> (size_t (4 * hop)));
-        septest::BlockView in (input, ChannelLayouts::stereo()), out (output, ChannelLayouts::stereo());
+        tova::test::BlockView in (input, ChannelLayouts::stereo()), out (output, ChannelLayouts::stereo());
 
         for (int pos = 0; pos < 4 * hop; pos += hop)
             separation.process (in.at (pos, hop), out.at (pos, hop));
@@ -286,7 +286,7 @@ TEST (StereoSeparationAlgorithm, PointsReachTheRootOfTheChain)
 
     EXPECT_EQ (chain.adapter.checkAuxOutput ("frequencyAndAzimuthPointInfos", &typeid (PointInfos)).result.toString(), "process() was not called yet");
 
-    chain.run ({septest::sine (4096, 48000.0, 468.75, 0.5f), septest::sine (4096, 48000.0, 468.75, 0.5f)}, {512});
+    chain.run ({tova::test::sine (4096, 48000.0, 468.75, 0.5f), tova::test::sine (4096, 48000.0, 468.75, 0.5f)}, {512});
     ASSERT_TRUE (chain.adapter.checkAuxOutput ("frequencyAndAzimuthPointInfos", &typeid (PointInfos)).result.isOk());
 
     const auto& points = *chain.adapter.computeAuxOutput ("frequencyAndAzimuthPointInfos").get<PointInfos>();
@@ -307,8 +307,8 @@ TEST (StereoSeparationAlgorithm, RefusesBlocksThatAreNotOneStereoHop)
     separation.prepare (separation.makeParameters (44100.0f), true);
 
     std::vector<std::vector<float>> stereo (2, std::vector<float> (2048)), mono (1, std::vector<float> (2048));
-    septest::BlockView stereoView (stereo, ChannelLayouts::stereo()), monoView (mono, ChannelLayouts::mono());
-    septest::BlockView otherStereo (stereo, ChannelLayouts::stereo());
+    tova::test::BlockView stereoView (stereo, ChannelLayouts::stereo()), monoView (mono, ChannelLayouts::mono());
+    tova::test::BlockView otherStereo (stereo, ChannelLayouts::stereo());
 
     EXPECT_THROW (separation.process (stereoView.at (0, 1024), otherStereo.at (0, 1024)), AlgorithmExceptions::CannotProcess);
     EXPECT_THROW (separation.process (monoView.at (0, 2048), otherStereo.at (0, 2048)), AlgorithmExceptions::CannotProcess);
@@ -322,7 +322,7 @@ TEST (StereoSeparationAlgorithm, GarbageInputPassesWithoutLeavingTraces)
     chain.set ("selection", any (rectangle (200.0f, 5000.0f, -0.5f, 0.5f)));
 
     const int total = 16 * 4096;
-    std::vector<std::vector<float>> input{septest::whiteNoise (total, 3), septest::whiteNoise (total, 4)};
+    std::vector<std::vector<float>> input{tova::test::whiteNoise (total, 3), tova::test::whiteNoise (total, 4)};
 
     for (size_t i = 100; i < 120; ++i)
     {
