@@ -4,3 +4,12 @@ target_compile_options(tova_warnings INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
     -Wnon-virtual-dtor -Woverloaded-virtual -Wcast-align
     -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
+
+# The builds CI runs turn them into errors, so our code stays free of warnings. Only targets
+# that link tova_warnings get -Werror; JUCE's module sources (one of which warns about a
+# deprecated curl call) never do.
+option(TOVA_WARNINGS_AS_ERRORS "Treat warnings in our own code as errors" OFF)
+
+if(TOVA_WARNINGS_AS_ERRORS)
+    target_compile_options(tova_warnings INTERFACE -Werror)
+endif()
