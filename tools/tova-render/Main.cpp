@@ -51,6 +51,8 @@ struct Input
     std::unique_ptr<juce::AudioFormatReader> reader;
     juce::AudioBuffer<float> demo;
 
+    double getSeconds() const { return (double) length / sampleRate; }
+
     bool read (juce::AudioBuffer<float>& destination, juce::int64 position, int numSamples)
     {
         if (reader == nullptr)
@@ -118,7 +120,7 @@ juce::String openInput (const RenderSettings& settings, Input& input)
     input.name = file.getFileNameWithoutExtension();
     input.sampleRate = input.reader->sampleRate;
     input.length = input.reader->lengthInSamples;
-    input.summary = file.getFullPathName() + ", " + juce::String (input.sampleRate, 0) + " Hz, " + (channels == 1 ? "mono (fed to both channels)" : "stereo") + ", " + juce::String ((double) input.length / input.sampleRate, 2) + " s";
+    input.summary = file.getFullPathName() + ", " + juce::String (input.sampleRate, 0) + " Hz, " + (channels == 1 ? "mono (fed to both channels)" : "stereo") + ", " + juce::String (input.getSeconds(), 2) + " s";
     return {};
 }
 
@@ -161,6 +163,40 @@ struct OutputFile
     std::unique_ptr<juce::AudioFormatWriter> writer;
 };
 
+/** The two files of a render, <name>-Output.wav and <name>-InvOut.wav, in one directory. */
+struct OutputFiles
+{
+    OutputFiles (const juce::File& directoryToUse, const juce::String& name)
+        : directory (directoryToUse)
+        , mainFile (directory.getChildFile (name + "-Output.wav"))
+        , residualFile (directory.getChildFile (name + "-InvOut.wav"))
+    {
+    }
+
+    /** Creates the directory if need be and opens both files. Returns what went wrong, or
+        an empty text. */
+    juce::String open (double sampleRate)
+    {
+        if (!directory.isDirectory() && !directory.createDirectory())
+            return "cannot create the output directory " + directory.getFullPathName();
+
+        if (!mainFile.open (sampleRate) || !residualFile.open (sampleRate))
+            return "cannot write WAV files in " + directory.getFullPathName();
+
+        return {};
+    }
+
+    bool write (const juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>& residual, int numSamples)
+    {
+        return mainFile.write (main, numSamples) && residualFile.write (residual, numSamples);
+    }
+
+    bool commit() { return mainFile.commit() && residualFile.commit(); }
+
+    juce::File directory;
+    OutputFile mainFile, residualFile;
+};
+
 juce::String describeSelection (const RenderSettings& settings)
 {
     auto valueOf = [&settings] (size_t index, float fallback)
@@ -173,6 +209,145 @@ juce::String describeSelection (const RenderSettings& settings)
          << ", bypass " << (settings.bypass ? "on" : "off")
          << ", residual mute " << (settings.muteResidual ? "on" : "off");
     return text;
+}
+
+/** Sets the plug-in up as the settings ask: the residual mute first, as setResidualMute
+    requires, then the parameters. Returns what went wrong, or an empty text. */
+juce::String applySettings (HostedTova& tova, const RenderSettings& settings)
+{
+    if (juce::String error; settings.muteResidual && !tova.setResidualMute (true, error))
+        return error;
+
+    for (size_t i = 0; i < rangeOptions.size(); ++i)
+        if (settings.rangeValues[i].has_value() && !tova.setPlainValue (rangeOptions[i].parameterName, *settings.rangeValues[i]))
+            return juce::String ("the plug-in has no parameter ") + rangeOptions[i].parameterName;
+
+    if (!tova.setSwitch ("InvertSelection", settings.invert) || !tova.setSwitch ("Bypass", settings.bypass))
+        return "the plug-in lacks its InvertSelection or Bypass parameter";
+
+    return {};
+}
+
+void printSetup (const HostedTova& tova, const RenderSettings& settings, const Input& input, int latency)
+{
+    const auto& plugin = tova.getDescription();
+    printLine ("Plug-in:   " + plugin.name + " " + plugin.version + " by " + plugin.manufacturerName + ", " + settings.pluginBundle.getFullPathName());
+    printLine ("Input:     " + input.summary);
+    printLine ("Selection: " + describeSelection (settings));
+    printLine ("Latency:   " + juce::String (latency) + " samples (" + juce::String (1000.0 * latency / input.sampleRate, 2) + " ms), compensated in the output files");
+    // The plug-in's whole latency is one FFT length: half of it framing, half block adaptation.
+    printLine ("FFT size:  " + juce::String (latency));
+}
+
+/** Prints how much of a render is done to stderr: in place on a terminal, elsewhere a line
+    for every tenth percent. */
+class ProgressPrinter
+{
+public:
+    void operator() (double fraction)
+    {
+        const auto percent = (int) (fraction * 100.0);
+
+        if (percent == lastPercent || (!onTerminal && percent % 10 != 0))
+            return;
+
+        lastPercent = percent;
+        std::fprintf (stderr, onTerminal ? "\rRendering: %3d%%" : "Rendering: %3d%%\n", percent);
+
+        if (onTerminal && percent == 100)
+            std::fputs ("\n", stderr);
+
+        std::fflush (stderr);
+    }
+
+private:
+    bool onTerminal = isatty (fileno (stderr)) != 0;
+    int lastPercent = -1;
+};
+
+/** Progress is shown for long inputs only. */
+ProgressListener progressFor (const Input& input)
+{
+    return input.getSeconds() >= longInputSeconds ? ProgressListener (ProgressPrinter()) : ProgressListener();
+}
+
+struct Rendered
+{
+    RenderResult result;
+    bool residualAllZero = true;
+};
+
+/** Renders the whole input through the prepared plug-in into the (still temporary) files. */
+Rendered renderInput (HostedTova& tova, int latency, Input& input, OutputFiles& outputs)
+{
+    Rendered rendered;
+
+    rendered.result = renderAligned (
+        tova.getPlugin(), latency, input.length, blockSize,
+        [&input] (juce::AudioBuffer<float>& destination, juce::int64 position, int numSamples)
+        { return input.read (destination, position, numSamples); },
+        [&outputs, &rendered] (const juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>& residual, int numSamples)
+        {
+            rendered.residualAllZero = rendered.residualAllZero && residual.getMagnitude (0, numSamples) == 0.0f;
+            return outputs.write (main, residual, numSamples);
+        },
+        progressFor (input));
+
+    return rendered;
+}
+
+void printOutcome (const RenderResult& result, const Input& input, const OutputFiles& outputs)
+{
+    const auto audioSeconds = input.getSeconds();
+    const auto factor = result.processingSeconds > 0.0 ? audioSeconds / result.processingSeconds : 0.0;
+    printLine ("Real-time factor: " + juce::String (factor, 1) + " x (" + juce::String (audioSeconds, 2) + " s of audio in " + juce::String (result.processingSeconds * 1000.0, 1) + " ms of processing)");
+    printLine ("Wrote:     " + outputs.mainFile.temporary.getTargetFile().getFullPathName());
+    printLine ("           " + outputs.residualFile.temporary.getTargetFile().getFullPathName());
+}
+
+/** Loads the plug-in, renders the input through it and writes both outputs; the files appear
+    only when everything succeeded. */
+int render (const RenderSettings& settings)
+{
+    if (settings.outputDirectory.existsAsFile())
+        return fail ("output directory " + settings.outputDirectory.getFullPathName() + " is a file", exitUsage);
+
+    Input input;
+
+    if (const auto error = openInput (settings, input); error.isNotEmpty())
+        return fail (error);
+
+    juce::String loadError;
+    const auto tova = HostedTova::load (settings.pluginBundle, input.sampleRate, blockSize, loadError);
+
+    if (tova == nullptr)
+        return fail (loadError);
+
+    const auto latency = tova->prepare (input.sampleRate, blockSize);
+
+    if (const auto error = applySettings (*tova, settings); error.isNotEmpty())
+        return fail (error);
+
+    printSetup (*tova, settings, input, latency);
+
+    OutputFiles outputs (settings.outputDirectory, input.name);
+
+    if (const auto error = outputs.open (input.sampleRate); error.isNotEmpty())
+        return fail (error);
+
+    const auto rendered = renderInput (*tova, latency, input, outputs);
+
+    if (!rendered.result.ok)
+        return fail (rendered.result.error);
+
+    if (settings.muteResidual && !rendered.residualAllZero)
+        return fail ("the residual mute was set but InvOut carried signal; nothing written");
+
+    if (!outputs.commit())
+        return fail ("cannot move the rendered files into " + settings.outputDirectory.getFullPathName());
+
+    printOutcome (rendered.result, input, outputs);
+    return exitOk;
 }
 
 int run (const juce::StringArray& arguments, const juce::File& defaultBundle)
@@ -188,98 +363,7 @@ int run (const juce::StringArray& arguments, const juce::File& defaultBundle)
         return exitOk;
     }
 
-    const auto& settings = parsed.settings;
-
-    if (settings.outputDirectory.existsAsFile())
-        return fail ("output directory " + settings.outputDirectory.getFullPathName() + " is a file", exitUsage);
-
-    Input input;
-
-    if (const auto error = openInput (settings, input); error.isNotEmpty())
-        return fail (error);
-
-    juce::String error;
-    auto tova = HostedTova::load (settings.pluginBundle, input.sampleRate, blockSize, error);
-
-    if (tova == nullptr)
-        return fail (error);
-
-    const auto latency = tova->prepare (input.sampleRate, blockSize);
-
-    if (settings.muteResidual && !tova->setResidualMute (true, error))
-        return fail (error);
-
-    for (size_t i = 0; i < rangeOptions.size(); ++i)
-        if (settings.rangeValues[i].has_value() && !tova->setPlainValue (rangeOptions[i].parameterName, *settings.rangeValues[i]))
-            return fail (juce::String ("the plug-in has no parameter ") + rangeOptions[i].parameterName);
-
-    if (!tova->setSwitch ("InvertSelection", settings.invert) || !tova->setSwitch ("Bypass", settings.bypass))
-        return fail ("the plug-in lacks its InvertSelection or Bypass parameter");
-
-    printLine ("Plug-in:   " + tova->getDescription().name + " " + tova->getDescription().version + " by " + tova->getDescription().manufacturerName + ", " + settings.pluginBundle.getFullPathName());
-    printLine ("Input:     " + input.summary);
-    printLine ("Selection: " + describeSelection (settings));
-    printLine ("Latency:   " + juce::String (latency) + " samples (" + juce::String (1000.0 * latency / input.sampleRate, 2) + " ms), compensated in the output files");
-    // The plug-in's whole latency is one FFT length: half of it framing, half block adaptation.
-    printLine ("FFT size:  " + juce::String (latency));
-
-    if (!settings.outputDirectory.isDirectory() && !settings.outputDirectory.createDirectory())
-        return fail ("cannot create the output directory " + settings.outputDirectory.getFullPathName());
-
-    OutputFile mainFile (settings.outputDirectory.getChildFile (input.name + "-Output.wav"));
-    OutputFile residualFile (settings.outputDirectory.getChildFile (input.name + "-InvOut.wav"));
-
-    if (!mainFile.open (input.sampleRate) || !residualFile.open (input.sampleRate))
-        return fail ("cannot write WAV files in " + settings.outputDirectory.getFullPathName());
-
-    const bool showProgress = (double) input.length / input.sampleRate >= longInputSeconds;
-    const bool progressOnTerminal = isatty (fileno (stderr)) != 0;
-    int lastPercent = -1;
-
-    auto progress = [&] (double fraction)
-    {
-        const auto percent = (int) (fraction * 100.0);
-
-        if (percent == lastPercent || (!progressOnTerminal && percent % 10 != 0))
-            return;
-
-        lastPercent = percent;
-        std::fprintf (stderr, progressOnTerminal ? "\rRendering: %3d%%" : "Rendering: %3d%%\n", percent);
-
-        if (progressOnTerminal && percent == 100)
-            std::fputs ("\n", stderr);
-
-        std::fflush (stderr);
-    };
-
-    bool residualAllZero = true;
-
-    const auto result = renderAligned (
-        tova->getPlugin(), latency, input.length, blockSize,
-        [&input] (juce::AudioBuffer<float>& destination, juce::int64 position, int numSamples)
-        { return input.read (destination, position, numSamples); },
-        [&] (const juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>& residual, int numSamples)
-        {
-            residualAllZero = residualAllZero && residual.getMagnitude (0, numSamples) == 0.0f;
-            return mainFile.write (main, numSamples) && residualFile.write (residual, numSamples);
-        },
-        showProgress ? ProgressListener (progress) : ProgressListener());
-
-    if (!result.ok)
-        return fail (result.error);
-
-    if (settings.muteResidual && !residualAllZero)
-        return fail ("the residual mute was set but InvOut carried signal; nothing written");
-
-    if (!mainFile.commit() || !residualFile.commit())
-        return fail ("cannot move the rendered files into " + settings.outputDirectory.getFullPathName());
-
-    const auto audioSeconds = (double) input.length / input.sampleRate;
-    const auto factor = result.processingSeconds > 0.0 ? audioSeconds / result.processingSeconds : 0.0;
-    printLine ("Real-time factor: " + juce::String (factor, 1) + " x (" + juce::String (audioSeconds, 2) + " s of audio in " + juce::String (result.processingSeconds * 1000.0, 1) + " ms of processing)");
-    printLine ("Wrote:     " + mainFile.temporary.getTargetFile().getFullPathName());
-    printLine ("           " + residualFile.temporary.getTargetFile().getFullPathName());
-    return exitOk;
+    return render (parsed.settings);
 }
 } // namespace
 

@@ -1,8 +1,9 @@
 #include "RenderSettings.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 namespace tova::render
 {
@@ -43,6 +44,157 @@ juce::File resolvePath (const juce::String& path)
 {
     return juce::File::getCurrentWorkingDirectory().getChildFile (path);
 }
+
+bool isHelpRequest (const juce::String& argument)
+{
+    return argument == "-h" || argument == "--help";
+}
+
+/** An input file, or "-", which names no option either. */
+bool isPositional (const juce::String& argument)
+{
+    return !argument.startsWith ("-") || argument == "-";
+}
+
+/** An option as written: its name, and the value after "=" when there is one. */
+struct WrittenOption
+{
+    juce::String name;
+    std::optional<juce::String> inlineValue;
+};
+
+WrittenOption splitOption (const juce::String& argument)
+{
+    // Only long options take their value after "=".
+    if (argument.startsWith ("--") && argument.containsChar ('='))
+        return {argument.upToFirstOccurrenceOf ("=", false, false), argument.fromFirstOccurrenceOf ("=", false, false)};
+
+    return {argument, std::nullopt};
+}
+
+/** The setting an option without a value switches on, or null. */
+bool* findSwitch (const juce::String& name, RenderSettings& settings)
+{
+    if (name == "--invert")
+        return &settings.invert;
+
+    if (name == "--bypass")
+        return &settings.bypass;
+
+    if (name == "--mute-residual")
+        return &settings.muteResidual;
+
+    return nullptr;
+}
+
+/** The path an option sets, or null. */
+juce::File* findPathOption (const juce::String& name, RenderSettings& settings)
+{
+    if (name == "--plugin")
+        return &settings.pluginBundle;
+
+    if (name == "--output-dir")
+        return &settings.outputDirectory;
+
+    return nullptr;
+}
+
+/** The index in rangeOptions of the option with this name, or nothing. */
+std::optional<size_t> findRangeOption (const juce::String& name)
+{
+    for (size_t r = 0; r < rangeOptions.size(); ++r)
+        if (name == rangeOptions[r].option)
+            return r;
+
+    return std::nullopt;
+}
+
+/** The option's value: the text after "=", or else the next argument, which index then
+    moves past. Nothing when the value was left out. */
+std::optional<juce::String> takeValue (const WrittenOption& option, const juce::StringArray& arguments, int& index)
+{
+    if (option.inlineValue.has_value())
+        return option.inlineValue;
+
+    // A value never starts with "--" (a negative number has one dash), so an option there
+    // means this one's value was left out.
+    if (index + 1 >= arguments.size() || arguments[index + 1].startsWith ("--"))
+        return std::nullopt;
+
+    return arguments[++index];
+}
+
+/** Each setter returns what is wrong with the value, or an empty text once it is set. */
+juce::String setPath (juce::File& path, const juce::String& name, const juce::String& value)
+{
+    if (value.trim().isEmpty())
+        return name + " needs a path";
+
+    path = resolvePath (value);
+    return {};
+}
+
+juce::String setRangeValue (size_t index, const juce::String& value, RenderSettings& settings)
+{
+    const auto& range = rangeOptions[index];
+    const juce::String name (range.option);
+    const auto number = parseNumber (value);
+
+    if (!number.has_value())
+        return name + ": " + value.quoted() + " is not a number";
+
+    if (*number < (double) range.minimum || *number > (double) range.maximum)
+        return name + ": " + value + " is out of range (" + describeRange (range) + ")";
+
+    settings.rangeValues[index] = (float) *number;
+    return {};
+}
+
+/** Applies the option at arguments[index]; when its value is the next argument, index moves
+    past that too. Returns what is wrong with it, or an empty text. */
+juce::String applyOption (const juce::StringArray& arguments, int& index, RenderSettings& settings)
+{
+    const auto option = splitOption (arguments[index]);
+
+    if (auto* flag = findSwitch (option.name, settings))
+    {
+        if (option.inlineValue.has_value())
+            return option.name + " takes no value";
+
+        *flag = true;
+        return {};
+    }
+
+    auto* path = findPathOption (option.name, settings);
+    const auto range = findRangeOption (option.name);
+
+    if (path == nullptr && !range.has_value())
+        return "unknown option " + option.name.quoted() + " (see --help)";
+
+    const auto value = takeValue (option, arguments, index);
+
+    if (!value.has_value())
+        return option.name + " needs a value";
+
+    return path != nullptr ? setPath (*path, option.name, *value) : setRangeValue (*range, *value, settings);
+}
+
+juce::String setInputFile (const juce::StringArray& positional, RenderSettings& settings)
+{
+    if (positional.size() > 1)
+        return "only one input file may be given, not " + juce::String (positional.size());
+
+    if (positional.size() == 1)
+        settings.inputFile = resolvePath (positional[0]);
+
+    return {};
+}
+
+ParsedCommandLine failed (ParsedCommandLine parsed, const juce::String& error)
+{
+    parsed.error = error;
+    return parsed;
+}
 } // namespace
 
 ParsedCommandLine parseCommandLine (const juce::StringArray& arguments, const juce::File& defaultPluginBundle)
@@ -52,95 +204,22 @@ ParsedCommandLine parseCommandLine (const juce::StringArray& arguments, const ju
     settings.pluginBundle = defaultPluginBundle;
     settings.outputDirectory = juce::File::getCurrentWorkingDirectory();
 
-    auto fail = [&parsed] (const juce::String& message)
-    {
-        parsed.error = message;
-        return parsed;
-    };
-
     juce::StringArray positional;
 
     for (int i = 0; i < arguments.size(); ++i)
     {
-        auto argument = arguments[i];
+        const auto& argument = arguments[i];
 
-        if (argument == "-h" || argument == "--help")
-        {
+        if (isHelpRequest (argument))
             parsed.showHelp = true;
-            continue;
-        }
-
-        if (!argument.startsWith ("-") || argument == "-")
-        {
+        else if (isPositional (argument))
             positional.add (argument);
-            continue;
-        }
-
-        juce::String name = argument, inlineValue;
-        const bool hasInlineValue = argument.startsWith ("--") && argument.containsChar ('=');
-
-        if (hasInlineValue)
-        {
-            name = argument.upToFirstOccurrenceOf ("=", false, false);
-            inlineValue = argument.fromFirstOccurrenceOf ("=", false, false);
-        }
-
-        if (name == "--invert" || name == "--bypass" || name == "--mute-residual")
-        {
-            if (hasInlineValue)
-                return fail (name + " takes no value");
-
-            (name == "--invert" ? settings.invert : name == "--bypass" ? settings.bypass
-                                                                       : settings.muteResidual) = true;
-            continue;
-        }
-
-        const bool takesValue = name == "--plugin" || name == "--output-dir" || std::any_of (rangeOptions.begin(), rangeOptions.end(), [&name] (const RangeOption& r)
-                                                                                             { return name == r.option; });
-
-        if (!takesValue)
-            return fail ("unknown option " + name.quoted() + " (see --help)");
-
-        // A value never starts with "--" (a negative number has one dash), so an option there
-        // means this one's value was left out.
-        if (!hasInlineValue && (i + 1 >= arguments.size() || arguments[i + 1].startsWith ("--")))
-            return fail (name + " needs a value");
-
-        const auto value = hasInlineValue ? inlineValue : arguments[++i];
-
-        if (name == "--plugin" || name == "--output-dir")
-        {
-            if (value.trim().isEmpty())
-                return fail (name + " needs a path");
-
-            (name == "--plugin" ? settings.pluginBundle : settings.outputDirectory) = resolvePath (value);
-            continue;
-        }
-
-        for (size_t r = 0; r < rangeOptions.size(); ++r)
-        {
-            const auto& range = rangeOptions[r];
-
-            if (name != range.option)
-                continue;
-
-            const auto number = parseNumber (value);
-
-            if (!number.has_value())
-                return fail (name + ": " + value.quoted() + " is not a number");
-
-            if (*number < (double) range.minimum || *number > (double) range.maximum)
-                return fail (name + ": " + value + " is out of range (" + describeRange (range) + ")");
-
-            settings.rangeValues[r] = (float) *number;
-        }
+        else if (const auto error = applyOption (arguments, i, settings); error.isNotEmpty())
+            return failed (std::move (parsed), error);
     }
 
-    if (positional.size() > 1)
-        return fail ("only one input file may be given, not " + juce::String (positional.size()));
-
-    if (positional.size() == 1)
-        settings.inputFile = resolvePath (positional[0]);
+    if (const auto error = setInputFile (positional, settings); error.isNotEmpty())
+        return failed (std::move (parsed), error);
 
     return parsed;
 }

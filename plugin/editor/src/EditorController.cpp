@@ -1,5 +1,7 @@
 #include "tova/editor/EditorController.h"
 
+#include "tova/processor/Parameters.h"
+
 #include <cmath>
 
 namespace kostrel::TOVA
@@ -89,12 +91,9 @@ void EditorController::setSelection (juce::Rectangle<int>& r)
     auto* azimuthLeft = processor.getAzimuthLeftParameter();
     auto* azimuthRight = processor.getAzimuthRightParameter();
 
-    const auto oldIsEmpty = old.getWidth() <= 0 || old.getHeight() <= 0;
-    const auto newIsEmpty = r.getWidth() <= 0 || r.getHeight() <= 0;
-
     float low = rangeStart (*freqLow), high = rangeStart (*freqHigh), left = 0.0f, right = 0.0f;
 
-    if (!newIsEmpty)
+    if (!r.isEmpty())
     {
         low = (float) frequencyFromY (r.getBottom()).getValue();
         high = (float) frequencyFromY (r.getY()).getValue();
@@ -105,7 +104,7 @@ void EditorController::setSelection (juce::Rectangle<int>& r)
     // Writing only the edges that moved is what keeps a drag from touching the other
     // parameters; but from or to the empty selection an unmoved edge would keep a value
     // that no longer matches what is drawn.
-    const auto writeAll = oldIsEmpty || newIsEmpty;
+    const auto writeAll = old.isEmpty() || r.isEmpty();
 
     if (writeAll || old.getBottom() != r.getBottom())
         setParameterInGesture (freqLow, low);
@@ -162,9 +161,7 @@ juce::Rectangle<int> EditorController::makeSelectionFromParameters (Edges edges)
     const auto isFullRange = Frequency ((double) low) == Frequency ((double) rangeStart (freqLow)) && Frequency ((double) high) == Frequency ((double) rangeEnd (freqHigh)) && left == rangeStart (azimuthLeft) && right == rangeEnd (azimuthRight);
 
     // Crossed or equal edges pass the audio through, so nothing may be drawn for them.
-    const auto passesThrough = high <= low || left >= right;
-
-    if (isFullRange || passesThrough)
+    if (isFullRange || rangesDescribeNoSelection (low, high, left, right))
         return {};
 
     auto x0 = xFromAzimuth (left), x1 = xFromAzimuth (right);

@@ -8,7 +8,7 @@ namespace
 {
 bool isPassThrough (const ParameterValues& values) noexcept
 {
-    return values.bypass || values.freqHigh <= values.freqLow || values.azimuthLeft >= values.azimuthRight;
+    return values.bypass || rangesDescribeNoSelection (values.freqLow, values.freqHigh, values.azimuthLeft, values.azimuthRight);
 }
 
 SeparatorSelection makeSelection (const ParameterValues& values, double sampleRate) noexcept

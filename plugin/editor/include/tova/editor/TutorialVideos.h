@@ -2,7 +2,7 @@
 
 #include "tova/editor/HyperlinkList.h"
 
-#include <content/DynamicContentService.h>
+#include "content/DynamicContentService.h"
 
 namespace kostrel::TOVA
 {

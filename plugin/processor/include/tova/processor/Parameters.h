@@ -27,4 +27,12 @@ struct ParameterValues
     bool invert = false;
     bool bypass = false;
 };
+
+/** True when the four range values describe no selection: the frequency edges are equal or
+    crossed (FreqHigh <= FreqLow), or the azimuth edges are (AzimuthLeft >= AzimuthRight).
+    The engine then passes the delayed dry signal through, and the editor draws nothing. */
+constexpr bool rangesDescribeNoSelection (float freqLow, float freqHigh, float azimuthLeft, float azimuthRight) noexcept
+{
+    return freqHigh <= freqLow || azimuthLeft >= azimuthRight;
+}
 } // namespace kostrel::TOVA

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tova/processor/BuildVersion.h"
+#include "tova/processor/BuildIdentity.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -46,14 +46,14 @@ inline const juce::Range<Frequency> displayFrequencyRange{Frequency (std::uint64
 /** The track colour shown when neither the user nor the host gave one: opaque white. */
 inline const juce::Colour fallbackTrackColour{0xffffffffu};
 
-/** The plug-in's identity as hosts see it. The format wrappers take the same values
-    from the build; these are the ones the code itself needs. */
+/** The plug-in's identity as hosts see it: the values the format wrappers are built with,
+    for the code that needs them itself. */
 namespace ProductIdentity
 {
-inline constexpr const char* pluginName = "TOVA";
-inline constexpr const char* manufacturerName = "kostrel";
-inline constexpr const char* manufacturerCode = "Kvro";
-inline constexpr const char* pluginCode = "Tova";
+inline constexpr const char* pluginName = TOVA_PLUGIN_NAME;
+inline constexpr const char* manufacturerName = TOVA_MANUFACTURER_NAME;
+inline constexpr const char* manufacturerCode = TOVA_MANUFACTURER_CODE;
+inline constexpr const char* pluginCode = TOVA_PLUGIN_CODE;
 inline constexpr const char* versionString = TOVA_VERSION_STRING;
 inline constexpr int versionCode = TOVA_VERSION_CODE;
 } // namespace ProductIdentity
