@@ -3,8 +3,8 @@
 #include "support/LocalHttpServer.h"
 #include "support/MessageLoop.h"
 
-#include <content/DynamicContentService.h>
-#include <content/JsonLimits.h>
+#include "content/DynamicContentService.h"
+#include "content/JsonLimits.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>

@@ -6,7 +6,7 @@
 
 #include "support/LocalHttpServer.h"
 
-#include <content/DynamicContentService.h>
+#include "content/DynamicContentService.h"
 
 #include <memory>
 
