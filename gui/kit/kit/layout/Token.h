@@ -32,6 +32,30 @@ struct Token
 
 namespace kostrel::Layout
 {
+/** How far markup may go before it is refused. Parsing, expanding and laying out recurse once per
+    level of what markup nests, on whatever stack the caller has; these bounds keep hostile markup
+    from overflowing it or from running for minutes, and real layouts stay far below each. */
+namespace MarkupLimits
+{
+/** Levels of sections below the tree's root. Laying out, measuring and deleting a tree recurse
+    once per level, with up to about 1.5 KB of stack per level in a sanitizer build; this many
+    levels fit in a quarter of an 8 MB thread stack and leave twice the 2,000 levels that a deep
+    generated layout may need. */
+constexpr int sectionDepth = 4000;
+
+/** Characters of one expression, and levels of parentheses in it. JUCE parses and evaluates an
+    expression recursively, a few frames per parenthesis, operator or sign. */
+constexpr int expressionLength = 256;
+constexpr int expressionNesting = 32;
+
+/** Constants expanded inside constants. Each level recurses through the expansion, or through
+    JUCE's evaluation of a whole expression for a constant used in one. */
+constexpr int constantDepth = 32;
+
+/** Tokens of one expanded value or constant: the longest real value, a border in brackets, has six. */
+constexpr int expandedTokens = 1000;
+} // namespace MarkupLimits
+
 /** Cuts markup into words and the single-character tokens , = [ ] { } < >. Blanks separate
     words except inside angle brackets, where they stay part of the word. */
 std::vector<Token> tokenize (const std::string& markup);
