@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -197,6 +198,48 @@ TEST (BadInput, AConstantIsExpandedOncePerMarkup)
     EXPECT_EQ (std::count (lines.begin(), lines.end(), markupWarning (1, "missing closing ']'")), 1);
     EXPECT_EQ (std::count (lines.begin(), lines.end(), markupError (1, "one or more closing parentheses were missing")), 1);
     EXPECT_EQ (root.findSection ("B")->getLimits().currentHeight, (PixelPair{2, 2}));
+}
+
+/** Runs a job on a thread with a stack of a fixed size. */
+class SmallStackThread : public juce::Thread
+{
+public:
+    SmallStackThread (size_t stackBytes, std::function<void()> jobToRun)
+        : juce::Thread ("small stack", stackBytes)
+        , job (std::move (jobToRun))
+    {
+    }
+
+    void run() override { job(); }
+
+private:
+    std::function<void()> job;
+};
+
+TEST (BadInput, TheWorstExpressionsAndConstantsFitInASmallStack)
+{
+    // Each constant repeats a long expression and names the next deepest in it.
+    Constants constants{{"deep", hundredThousandParentheses}};
+    for (int i = 0; i < MarkupLimits::constantDepth - 1; ++i)
+        constants["d" + std::to_string (i)] = "d" + std::to_string (i + 1) + repeated ("+1", 120);
+    constants["d" + std::to_string (MarkupLimits::constantDepth - 1)] = "1";
+
+    const auto markup = "Signs height=<" + repeated ("-", MarkupLimits::expressionLength - 2) + "1>, " + "Parentheses height=<" + parenthesised (repeated ("-", 150) + "2", MarkupLimits::expressionNesting) + ">, " + "Chain height=<d0>, Deep height=<deep>, Long height=<" + longSum + ">";
+
+    ReportCapture capture;
+    Section root ("root");
+    // Twice what the worst of it needs in a sanitizer build.
+    SmallStackThread thread (2 * 1024 * 1024, [&]
+                             { root.addMarkup (markup, constants); });
+    ASSERT_TRUE (thread.startThread());
+    ASSERT_TRUE (thread.waitForThreadToExit (-1));
+
+    const auto heightOf = [&] (const char* path)
+    { return root.findSection (path)->getLimits().currentHeight.minimum; };
+    EXPECT_EQ (heightOf ("Signs"), 1);
+    EXPECT_EQ (heightOf ("Parentheses"), 2);
+    EXPECT_EQ (heightOf ("Chain"), 1 + (MarkupLimits::constantDepth - 1) * 120);
+    EXPECT_EQ (capture.lines().size(), 6u); // the two refused expressions, each with its empty value
 }
 
 //==============================================================================
