@@ -17,16 +17,20 @@ using Constants = std::map<std::string, std::string>;
 
 /** Replaces every word that names a constant by the tokens of its text (recording the chain of
     names as the tokens' origin) and every expression by the number it evaluates to. Problems
-    are reported and the offending token dropped; nothing is thrown. */
+    are reported and the offending token dropped; nothing is thrown. One value at a time, with
+    the limits of ConstantExpander. */
 std::vector<Token> expandConstants (const std::vector<Token>& tokens, const Constants& constants);
 
 /** expandConstants for all the values of one markup application: each constant is expanded, and
     evaluated where an expression uses it, once however often it is named, so constants that
     name others several times cost what their texts do rather than what they stand for.
 
-    A value or constant that would expand to more than MarkupLimits::expandedTokens tokens, or
-    that nests constants deeper than MarkupLimits::constantDepth, is reported once and dropped,
-    as is an expression past MarkupLimits::expressionLength or MarkupLimits::expressionNesting.
+    A constant that would expand to more than MarkupLimits::expandedTokens tokens or nest
+    constants deeper than MarkupLimits::constantDepth is reported where it is first met, and
+    every value that names it comes to nothing; so does a value that would pass the token limit
+    itself. An expression longer than MarkupLimits::expressionLength or with parentheses deeper
+    than MarkupLimits::expressionNesting is reported and dropped, its own text or that of a
+    constant it names; one whose constants nest too deeply evaluates to 0, as a cycle does.
     The constants must outlive the expander. */
 class ConstantExpander
 {
