@@ -31,6 +31,32 @@ std::vector<Token> gatherValues (const std::vector<Token>& tokens, size_t& index
     --index;
     return values;
 }
+
+/** Moves index from a "{" to its matching "}", or to the end when there is none. */
+void skipNested (const std::vector<Token>& tokens, size_t& index)
+{
+    int open = 0;
+    for (; index < tokens.size(); ++index)
+    {
+        if (tokens[index].kind == Token::openBrace)
+            ++open;
+        else if (tokens[index].kind == Token::closeBrace && --open == 0)
+            return;
+    }
+}
+
+int depthBelowRoot (const Section& section)
+{
+    int depth = 0;
+    for (auto* s = section.getParent(); s != nullptr; s = s->getParent())
+        ++depth;
+    return depth;
+}
+
+std::string depthLimitMessage()
+{
+    return "sections nested deeper than " + std::to_string (MarkupLimits::sectionDepth) + " levels are left out";
+}
 } // namespace
 
 void Section::addMarkup (const juce::String& markup, const std::map<std::string, std::string>& constants)
@@ -46,9 +72,19 @@ void Section::addMarkup (const std::string& markup, const std::map<std::string, 
 
     tokens = classify (tokens, false);
     const auto& table = getAttributeTable();
+    ConstantExpander expander (constants);
 
+    // Depths below the tree's root, so that markup added to a deep section cannot pass the limit.
     Section* current = this;
+    int currentDepth = depthBelowRoot (*this);
     Section* lastCreated = nullptr;
+    int lastCreatedDepth = 0;
+
+    if (currentDepth >= MarkupLimits::sectionDepth)
+    {
+        reportMarkupProblem (depthLimitMessage(), tokens.front().line, true);
+        return;
+    }
 
     for (size_t i = 0; i < tokens.size(); ++i)
     {
@@ -58,16 +94,30 @@ void Section::addMarkup (const std::string& markup, const std::map<std::string, 
         {
             case Token::sectionName:
                 lastCreated = current->addSection (markupToString (token.text));
+                lastCreatedDepth = currentDepth + 1;
                 break;
 
             case Token::openBrace:
-                if (lastCreated != nullptr)
-                    current = lastCreated;
+                if (lastCreated == nullptr)
+                    break;
+
+                if (lastCreatedDepth >= MarkupLimits::sectionDepth)
+                {
+                    reportMarkupProblem (depthLimitMessage(), token.line, true);
+                    skipNested (tokens, i);
+                    break;
+                }
+
+                current = lastCreated;
+                currentDepth = lastCreatedDepth;
                 break;
 
             case Token::closeBrace:
                 if (current->getParent() != nullptr)
+                {
                     current = current->getParent();
+                    --currentDepth;
+                }
                 break;
 
             case Token::attributeName:
@@ -88,7 +138,7 @@ void Section::addMarkup (const std::string& markup, const std::map<std::string, 
                     break;
                 }
 
-                found->second->apply (*lastCreated, token, expandConstants (values, constants));
+                found->second->apply (*lastCreated, token, expander.expand (values));
                 break;
             }
 

@@ -32,6 +32,34 @@ struct Token
 
 namespace kostrel::Layout
 {
+/** How far markup may go before it is refused. Parsing, expanding and laying out recurse once per
+    level of what markup nests, on whatever stack the caller has; these bounds keep hostile markup
+    from overflowing it or from running for minutes, and real layouts stay far below each. */
+namespace MarkupLimits
+{
+/** Levels of sections below the tree's root. Laying out recurses through the section and its
+    arranger once per level, with about 650 bytes of stack per level in an optimised build: this
+    many levels take about 2.6 MB of a thread's usual 8 MB and leave twice the 2,000 levels that a
+    generated layout may need. Measuring and deleting a tree take less per level. (A sanitizer
+    build needs about eight times as much per level to lay out.) */
+constexpr int sectionDepth = 4000;
+
+/** Characters of one expression, and levels of parentheses in it. JUCE parses and evaluates an
+    expression recursively, a few frames per parenthesis, operator or sign; within these bounds
+    one expression needs less than 64 KB of stack (256 KB in a sanitizer build). */
+constexpr int expressionLength = 256;
+constexpr int expressionNesting = 32;
+
+/** Constants expanded inside constants. Each level recurses through the expansion, or through
+    JUCE's evaluation of a whole expression for a constant used in one: 32 constants of long
+    expressions, each naming the next, need about 0.5 MB of stack (1 MB in a sanitizer build). */
+constexpr int constantDepth = 32;
+
+/** Tokens of one expanded value or constant. The longest real value, a border in brackets, has
+    six; far past that, constants that name others several times are doubling without end. */
+constexpr int expandedTokens = 1000;
+} // namespace MarkupLimits
+
 /** Cuts markup into words and the single-character tokens , = [ ] { } < >. Blanks separate
     words except inside angle brackets, where they stay part of the word. */
 std::vector<Token> tokenize (const std::string& markup);

@@ -2,6 +2,7 @@
 
 #include "kit/layout/MarkupText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <locale>
@@ -12,32 +13,16 @@ namespace kostrel::Layout
 {
 namespace
 {
-/** Evaluates the symbols of an expression as constants; anything else is JUCE's default. */
-class ConstantsScope : public juce::Expression::Scope
+/** A constant in an expression that cannot be evaluated (a cycle, constants nested too deeply, an
+    evaluation error of JUCE's): like JUCE's own evaluation errors, it makes the whole expression 0. */
+struct EvaluationFailed
 {
-public:
-    explicit ConstantsScope (const Constants& c)
-        : constants (&c)
-    {
-    }
+};
 
-    juce::Expression getSymbolValue (const juce::String& symbol) const override
-    {
-        const auto name = symbol.toStdString();
-        const auto found = constants->find (name);
-        if (found == constants->end())
-            throw std::invalid_argument (name);
-
-        juce::String parseError;
-        juce::Expression value (markupToString (found->second), parseError);
-        if (parseError.isNotEmpty())
-            throw std::invalid_argument (name);
-
-        return value;
-    }
-
-private:
-    const Constants* constants;
+/** A constant in an expression whose text is refused before JUCE parses it; what() is the report. */
+struct RefusedExpression : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
 };
 
 template <typename ValueType>
@@ -85,21 +70,179 @@ void reportElementCount (int line, const std::string& key)
     reportMarkupProblem ("invalid element count for '" + key + "'", line, true);
 }
 
-/** The expression's value as a word token, or nothing when it does not parse or evaluate. */
-void appendEvaluated (const Token& token, const Constants& constants, std::vector<Token>& output)
+/** Why an expression text must not reach JUCE's recursive parser, or empty when it may. */
+std::string expressionProblem (const std::string& text)
 {
+    int depth = 0, deepest = 0;
+    for (const char c : text)
+    {
+        if (c == '(')
+            deepest = std::max (deepest, ++depth);
+        else if (c == ')' && depth > 0)
+            --depth;
+    }
+
+    if (deepest > MarkupLimits::expressionNesting)
+        return "nests parentheses deeper than " + std::to_string (MarkupLimits::expressionNesting) + " levels";
+
+    if (text.size() > (size_t) MarkupLimits::expressionLength)
+        return "is longer than " + std::to_string (MarkupLimits::expressionLength) + " characters";
+
+    return {};
+}
+
+/** The start of a text that may be too long to repeat in a report. */
+std::string abbreviated (const std::string& text)
+{
+    constexpr size_t shown = 40;
+    return text.size() <= shown ? text : text.substr (0, shown) + "...";
+}
+} // namespace
+
+//==============================================================================
+/** Evaluates the symbols of an expression as constants; anything else is JUCE's default. */
+class ConstantExpander::Scope : public juce::Expression::Scope
+{
+public:
+    explicit Scope (ConstantExpander& e)
+        : expander (e)
+    {
+    }
+
+    juce::Expression getSymbolValue (const juce::String& symbol) const override
+    {
+        return juce::Expression (expander.valueOf (symbol.toStdString()));
+    }
+
+private:
+    ConstantExpander& expander;
+};
+
+ConstantExpander::ConstantExpander (const Constants& c)
+    : constants (c)
+{
+}
+
+std::vector<Token> ConstantExpander::expand (const std::vector<Token>& tokens)
+{
+    std::vector<Token> output;
+    if (!expandInto (tokens, output))
+        return {};
+    return output;
+}
+
+/** Appends the expansion of tokens; false when it was refused, which has been reported. */
+bool ConstantExpander::expandInto (const std::vector<Token>& tokens, std::vector<Token>& output)
+{
+    for (const auto& token : tokens)
+    {
+        if (token.kind == Token::expression)
+            appendEvaluated (token, output);
+        else if (token.kind == Token::word && constants.count (token.text) != 0)
+        {
+            if (!appendConstant (token, output))
+                return false;
+        }
+        else
+            output.push_back (token);
+
+        if (output.size() > (size_t) MarkupLimits::expandedTokens)
+        {
+            const auto limit = " expands to more than " + std::to_string (MarkupLimits::expandedTokens) + " tokens";
+
+            if (chain.empty())
+                reportMarkupProblem ("value" + limit, token.line, true);
+            else
+                reportMarkupProblem ("constant '" + chain.back() + "'" + limit + " (" + describeChain ({}) + ")", outermostLine, true);
+
+            return false;
+        }
+    }
+
+    return true;
+}
+
+bool ConstantExpander::appendConstant (const Token& word, std::vector<Token>& output)
+{
+    const auto& name = word.text;
+
+    if (chain.empty())
+        outermostLine = word.line;
+
+    // A constant that names itself, directly or through others, would expand forever.
+    if (std::find (chain.begin(), chain.end(), name) != chain.end())
+    {
+        reportMarkupProblem ("constant '" + name + "' refers to itself (" + describeChain (name) + ")", outermostLine, true);
+        return true;
+    }
+
+    if (expansions.count (name) == 0 && chain.size() >= (size_t) MarkupLimits::constantDepth)
+    {
+        reportMarkupProblem ("constants nested deeper than " + std::to_string (MarkupLimits::constantDepth) + " levels (" + describeChain (name) + ")", outermostLine, true);
+        return false;
+    }
+
+    const auto& expansion = expansionOf (name);
+    if (expansion.refused)
+        return false;
+
+    for (auto t : expansion.tokens)
+    {
+        t.line = word.line;
+        output.push_back (std::move (t));
+    }
+
+    return true;
+}
+
+const ConstantExpander::Expansion& ConstantExpander::expansionOf (const std::string& name)
+{
+    if (const auto found = expansions.find (name); found != expansions.end())
+        return found->second;
+
+    Expansion expansion;
+
+    chain.push_back (name);
+    expansion.refused = !expandInto (classify (tokenize (constants.at (name)), true), expansion.tokens);
+    chain.pop_back();
+
+    if (expansion.refused)
+        expansion.tokens.clear();
+
+    for (auto& t : expansion.tokens)
+        t.origin = t.origin.empty() ? name : name + " > " + t.origin;
+
+    return expansions.emplace (name, std::move (expansion)).first->second;
+}
+
+/** Appends the expression's value as a word token, or nothing when it is refused or does not
+    parse or evaluate. */
+void ConstantExpander::appendEvaluated (const Token& token, std::vector<Token>& output)
+{
+    if (const auto problem = expressionProblem (token.text); !problem.empty())
+    {
+        reportMarkupProblem ("expression <" + abbreviated (token.text) + "> " + problem, token.line, true);
+        return;
+    }
+
     try
     {
-        const auto text = markupToString (token.text);
         juce::String parseError;
-        juce::Expression expression (text, parseError);
+        const juce::Expression expression (markupToString (token.text), parseError);
         if (parseError.isNotEmpty())
             throw std::invalid_argument (token.text);
 
-        // Evaluation errors (unknown functions, symbols nested too deeply) give 0 by design.
-        juce::String evaluationError;
-        const ConstantsScope scope (constants);
-        const double value = expression.evaluate (scope, evaluationError);
+        // Evaluation errors (unknown functions, cyclic or too deeply nested constants) give 0 by design.
+        double value = 0.0;
+        try
+        {
+            juce::String evaluationError;
+            value = expression.evaluate (Scope (*this), evaluationError);
+        }
+        catch (const EvaluationFailed&)
+        {
+            value = 0.0;
+        }
 
         output.push_back (Token{Token::word, formatResult (value), token.line, {}});
     }
@@ -107,77 +250,61 @@ void appendEvaluated (const Token& token, const Constants& constants, std::vecto
     {
         reportMarkupProblem (std::string ("unknown symbol '") + e.what() + "' in expression <" + token.text + ">!", token.line, true);
     }
+    catch (const RefusedExpression& e)
+    {
+        reportMarkupProblem (e.what(), token.line, true);
+    }
 }
 
-/** Expansion with the chain of constants being expanded, outermost first. */
-class Expander
+/** The value of a constant named in an expression, evaluated once. Throws std::invalid_argument
+    with the name for a constant that is missing or not an expression. */
+double ConstantExpander::valueOf (const std::string& name)
 {
-public:
-    explicit Expander (const Constants& c)
-        : constants (c)
-    {
-    }
+    if (const auto known = values.find (name); known != values.end())
+        return known->second;
 
-    std::vector<Token> expand (const std::vector<Token>& tokens)
-    {
-        std::vector<Token> output;
+    const auto found = constants.find (name);
+    if (found == constants.end())
+        throw std::invalid_argument (name);
 
-        for (const auto& token : tokens)
-        {
-            if (token.kind == Token::expression)
-                appendEvaluated (token, constants, output);
-            else if (token.kind == Token::word && constants.count (token.text) != 0)
-                appendConstant (token, output);
-            else
-                output.push_back (token);
-        }
+    const bool isCyclic = std::find (evaluating.begin(), evaluating.end(), name) != evaluating.end();
+    if (isCyclic || evaluating.size() >= (size_t) MarkupLimits::constantDepth)
+        throw EvaluationFailed{};
 
-        return output;
-    }
+    const auto& text = found->second;
+    if (const auto problem = expressionProblem (text); !problem.empty())
+        throw RefusedExpression ("expression <" + abbreviated (text) + "> of constant '" + name + "' " + problem);
 
-private:
-    void appendConstant (const Token& token, std::vector<Token>& output)
-    {
-        const auto& name = token.text;
+    juce::String parseError;
+    const juce::Expression expression (markupToString (text), parseError);
+    if (parseError.isNotEmpty())
+        throw std::invalid_argument (name);
 
-        // A constant that names itself, directly or through others, would expand forever.
-        if (std::find (chain.begin(), chain.end(), name) != chain.end())
-        {
-            reportMarkupProblem ("constant '" + name + "' refers to itself (" + describeChain() + " > " + name + ")", outermostLine (token), true);
-            return;
-        }
+    evaluating.push_back (name);
+    const juce::ScopeGuard popOnExit{[this]
+                                     { evaluating.pop_back(); }};
 
-        chain.push_back (name);
-        if (chain.size() == 1)
-            firstLine = token.line;
+    juce::String evaluationError;
+    const double value = expression.evaluate (Scope (*this), evaluationError);
+    if (evaluationError.isNotEmpty())
+        throw EvaluationFailed{};
 
-        const auto expanded = expand (classify (tokenize (constants.at (name)), true));
+    values.emplace (name, value);
+    return value;
+}
 
-        chain.pop_back();
+std::string ConstantExpander::describeChain (const std::string& last) const
+{
+    std::string text;
+    for (const auto& name : chain)
+        text += (text.empty() ? "" : " > ") + name;
+    if (!last.empty())
+        text += " > " + last;
+    return text;
+}
 
-        for (auto t : expanded)
-        {
-            t.line = token.line;
-            t.origin = t.origin.empty() ? name : name + " > " + t.origin;
-            output.push_back (std::move (t));
-        }
-    }
-
-    std::string describeChain() const
-    {
-        std::string text;
-        for (const auto& name : chain)
-            text += (text.empty() ? "" : " > ") + name;
-        return text;
-    }
-
-    int outermostLine (const Token& token) const { return chain.empty() ? token.line : firstLine; }
-
-    const Constants& constants;
-    std::vector<std::string> chain;
-    int firstLine = 0;
-};
-
+namespace
+{
 template <typename ValueType>
 std::vector<ValueType> parseVector (const std::vector<Token>& tokens, int line)
 {
@@ -229,7 +356,7 @@ std::pair<ValueType, ValueType> parsePair (const std::vector<ValueType>& values,
 
 std::vector<Token> expandConstants (const std::vector<Token>& tokens, const Constants& constants)
 {
-    return Expander (constants).expand (tokens);
+    return ConstantExpander (constants).expand (tokens);
 }
 
 template <typename ValueType>

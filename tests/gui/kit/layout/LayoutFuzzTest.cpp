@@ -1,4 +1,5 @@
 #include "kit/layout/Section.h"
+#include "kit/layout/Token.h"
 
 #include "ReportCapture.h"
 
@@ -20,11 +21,44 @@ const std::vector<std::string> seeds{
     "Outer margin=[1 2 3 4] { Inner padding=[5 6] { Deep { Deeper minSize=[3 4] } } }, Tail width=<1000*1000>",
 };
 
+std::string repeated (const std::string& piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+std::string parenthesised (const std::string& inner, int levels)
+{
+    return std::string ((size_t) levels, '(') + inner + std::string ((size_t) levels, ')');
+}
+
+/** Constants that once overflowed the stack or doubled at every level: c0 stands for 2^40 ones in
+    an expression, l0 for a list of 2^40 ones, d0 names 40 constants in a row, deep and long are
+    expressions past the parser's bounds. */
+std::map<std::string, std::string> hostileConstants()
+{
+    std::map<std::string, std::string> constants{{"deep", parenthesised ("1", 100000)}, {"long", "1" + repeated ("+1", 50000)}};
+
+    for (int i = 0; i < 40; ++i)
+    {
+        const auto next = std::to_string (i + 1);
+        constants["c" + std::to_string (i)] = "c" + next + "+c" + next;
+        constants["l" + std::to_string (i)] = "[l" + next + " l" + next + "]";
+        constants["d" + std::to_string (i)] = "d" + next;
+    }
+
+    constants["c40"] = constants["l40"] = constants["d40"] = "1";
+    return constants;
+}
+
 const std::vector<std::map<std::string, std::string>> constantSets{
     {},
     {{"buttonHeight", "21"}, {"pair", "[10 20]"}, {"twice", "<buttonHeight*2>"}},
     // Cyclic ones, directly, through others, inside lists and inside expressions.
     {{"buttonHeight", "buttonHeight"}, {"pair", "[1 other]"}, {"other", "[pair 2]"}, {"x", "<x+1>"}, {"twice", "<pair>"}},
+    hostileConstants(),
 };
 
 /** Pieces of markup, good and bad, for token soups and insertions. */
@@ -103,6 +137,18 @@ const std::vector<std::string> vocabulary{
     "other",
     "x",
     "twice",
+    "<c0>",
+    "<c20 / 1000>",
+    "l0",
+    "l35",
+    "d0",
+    "<d0>",
+    "<deep>",
+    "<long>",
+    "<" + parenthesised ("1", 40) + ">",
+    "<" + repeated ("1+", 127) + "1>",
+    "<" + repeated ("-", 250) + "1>",
+    "<" + repeated ("a.", 120) + "b>",
     std::string (1, '\0'),
     "\xff\xfe",
     "\xc3\x28",
@@ -297,5 +343,57 @@ TEST (LayoutFuzz, BadMarkupNeverBreaksTheTree)
     }
 
     std::cout << "sections checked: " << sectionsChecked << ", deepest tree: " << deepest << "\n";
+}
+
+/** Markup that once crashed the process or ran for minutes, over the hostile constants. */
+std::vector<std::string> hostileMarkup()
+{
+    return {
+        "S height=<" + parenthesised ("1", 100000) + ">",
+        "S height=<1" + repeated ("+1", 50000) + ">",
+        repeated ("A{", 100000) + "A" + std::string (100000, '}'),
+        "S height=<c0> width=<d0> size=l0 margin=[l0 l1] padding=d0, T height=<deep> width=<long> { U minSize=[c0 l35] }",
+    };
+}
+
+TEST (LayoutFuzz, HostileMarkupIsRefusedWithoutHarm)
+{
+    tova::test::ReportCapture quiet;
+    const auto constants = hostileConstants();
+    const auto texts = hostileMarkup();
+
+    for (size_t t = 0; t < texts.size(); ++t)
+    {
+        for (int variant = 0; variant < 8; ++variant)
+        {
+            juce::Random random (variant);
+            const auto text = variant == 0 ? texts[t] : mutate (random, texts[t], 0);
+            SCOPED_TRACE ("hostile markup " + std::to_string (t) + ", variant " + std::to_string (variant));
+
+            Section root ("hostile");
+            // Without an arranger the root does not lay out a tree thousands of levels deep, which
+            // would take minutes; building, checking and deleting it is what is tested here.
+            root.setArranger (nullptr);
+            ASSERT_NO_THROW (root.addMarkup (text, constants));
+
+            int deepest = 0;
+            std::vector<std::pair<Section*, int>> pending{{&root, 0}};
+            while (!pending.empty())
+            {
+                const auto [section, depth] = pending.back();
+                pending.pop_back();
+                deepest = std::max (deepest, depth);
+
+                for (auto* child : section->getChildren())
+                {
+                    ASSERT_EQ (child->getParent(), section);
+                    pending.emplace_back (child, depth + 1);
+                }
+            }
+
+            EXPECT_LE (deepest, MarkupLimits::sectionDepth);
+            quiet.clear();
+        }
+    }
 }
 } // namespace
