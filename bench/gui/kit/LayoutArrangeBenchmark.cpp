@@ -1,6 +1,8 @@
 // Laying out section trees built from markup: a deep chain of nested sections and a wide list
 // of siblings with spacers between them. Each iteration builds the tree from its markup (which
-// lays it out at its natural size), lays it out in a window-sized area and deletes it.
+// lays it out at its natural size), lays it out in a window-sized area and deletes it. The
+// siblings are also added straight to a section that already has a size, as a panel's content
+// root has.
 //   taskset -c 2 ./build/release/bench/gui/kit/tova_kit_benchmarks --benchmark_filter=LayoutDeep\|LayoutWide
 
 #include "kit/layout/Section.h"
@@ -46,6 +48,21 @@ void layOutMarkup (benchmark::State& state, const std::string& markup, juce::Rec
     }
 }
 
+void layoutWideIntoSized (benchmark::State& state)
+{
+    std::string markup = "Item";
+    for (int item = 1; item < (int) state.range (0); ++item)
+        markup += ", Item";
+
+    for (auto _ : state)
+    {
+        Section root ("root");
+        root.setBounds ({0, 0, 800, 100000});
+        root.addMarkup (markup);
+        benchmark::DoNotOptimize (root.getChildren().getFirst()->getBounds());
+    }
+}
+
 void layoutDeep (benchmark::State& state)
 {
     layOutMarkup (state, nestedMarkup ((int) state.range (0)), {0, 0, 1024, 768});
@@ -63,4 +80,5 @@ void registerLayoutArrangeBenchmarks()
 {
     benchmark::RegisterBenchmark ("LayoutDeep", layoutDeep)->Arg (2000)->Unit (benchmark::kMillisecond);
     benchmark::RegisterBenchmark ("LayoutWide", layoutWide)->Arg (20000)->Unit (benchmark::kMillisecond);
+    benchmark::RegisterBenchmark ("LayoutWideIntoSized", layoutWideIntoSized)->Arg (20000)->Unit (benchmark::kMillisecond);
 }

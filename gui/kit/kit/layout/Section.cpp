@@ -192,8 +192,17 @@ void Section::detachFromParent()
 
 void Section::layOutAgainIfSized()
 {
-    if (bounds.getWidth() > 0 && bounds.getHeight() > 0)
-        setBounds (bounds);
+    if (bounds.getWidth() <= 0 || bounds.getHeight() <= 0)
+        return;
+
+    if (auto* awaiting = layoutsAwaitingMarkup)
+    {
+        if (std::find (awaiting->begin(), awaiting->end(), this) == awaiting->end())
+            awaiting->push_back (this);
+        return;
+    }
+
+    setBounds (bounds);
 }
 
 bool Section::isSelfOrAncestorOf (const Section* other) const

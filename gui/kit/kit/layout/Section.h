@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kostrel::Layout
 {
@@ -218,6 +219,11 @@ private:
     // layout in progress (and double the work at every level of a tree of components).
     bool isSettingBounds = false;
     juce::Rectangle<int> componentBoundsBeingSet;
+
+    // While addMarkup builds sections, a sized section that gains a child is listed here instead
+    // of being laid out again at once (markup of n siblings would cost n layouts); addMarkup lays
+    // each one out once at its end. Sections live on the message thread only.
+    inline static std::vector<Section*>* layoutsAwaitingMarkup = nullptr;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Section)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Section)

@@ -57,34 +57,15 @@ std::string depthLimitMessage()
 {
     return "sections nested deeper than " + std::to_string (MarkupLimits::sectionDepth) + " levels are left out";
 }
-} // namespace
 
-void Section::addMarkup (const juce::String& markup, const std::map<std::string, std::string>& constants)
+/** Walks the tokens from the section given, adding sections and applying attributes; returns
+    the section the walk ends in. */
+Section* applyMarkupTokens (const std::vector<Token>& tokens, ConstantExpander& expander, Section* current)
 {
-    addMarkup (markup.toStdString(), constants);
-}
-
-void Section::addMarkup (const std::string& markup, const std::map<std::string, std::string>& constants)
-{
-    auto tokens = tokenize (markup);
-    if (tokens.empty())
-        return;
-
-    tokens = classify (tokens, false);
     const auto& table = getAttributeTable();
-    ConstantExpander expander (constants);
-
-    // Depths below the tree's root, so that markup added to a deep section cannot pass the limit.
-    Section* current = this;
-    int currentDepth = depthBelowRoot (*this);
+    int currentDepth = depthBelowRoot (*current);
     Section* lastCreated = nullptr;
     int lastCreatedDepth = 0;
-
-    if (currentDepth >= MarkupLimits::sectionDepth)
-    {
-        reportMarkupProblem (depthLimitMessage(), tokens.front().line, true);
-        return;
-    }
 
     for (size_t i = 0; i < tokens.size(); ++i)
     {
@@ -146,6 +127,42 @@ void Section::addMarkup (const std::string& markup, const std::map<std::string, 
                 break;
         }
     }
+
+    return current;
+}
+} // namespace
+
+void Section::addMarkup (const juce::String& markup, const std::map<std::string, std::string>& constants)
+{
+    addMarkup (markup.toStdString(), constants);
+}
+
+void Section::addMarkup (const std::string& markup, const std::map<std::string, std::string>& constants)
+{
+    auto tokens = tokenize (markup);
+    if (tokens.empty())
+        return;
+
+    tokens = classify (tokens, false);
+    ConstantExpander expander (constants);
+
+    // Depths count from the tree's root, so that markup added to a deep section cannot pass the
+    // limit.
+    if (depthBelowRoot (*this) >= MarkupLimits::sectionDepth)
+    {
+        reportMarkupProblem (depthLimitMessage(), tokens.front().line, true);
+        return;
+    }
+
+    std::vector<Section*> awaitingLayout;
+    Section* current = nullptr;
+    {
+        const juce::ScopedValueSetter<std::vector<Section*>*> layOutAtTheEnd (layoutsAwaitingMarkup, &awaitingLayout);
+        current = applyMarkupTokens (tokens, expander, this);
+    }
+
+    for (auto* section : awaitingLayout)
+        section->layOutAgainIfSized();
 
     current->setBounds (current->getNaturalBoundsAtPosition());
 }

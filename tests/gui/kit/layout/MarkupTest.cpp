@@ -95,6 +95,37 @@ TEST_F (Markup, NestingFollowsTheBraces)
     EXPECT_EQ (pathsBelow (section), (juce::StringArray{"A", "A/B", "A/B/C", "A/D", "E"}));
 }
 
+TEST_F (Markup, MarkupAddedToASizedSectionLaysItOutOnceWithEveryChildThenAtItsNaturalSize)
+{
+    std::string markup = "Row height=10";
+    for (int row = 1; row < 200; ++row)
+        markup += ", Row height=10";
+
+    section.setBounds ({0, 0, 100, 300});
+    layouts = 0;
+    section.addMarkup (markup);
+
+    // Not once per row: n rows would cost n layouts of n rows.
+    EXPECT_EQ (layouts, 2);
+    ASSERT_EQ (section.getChildren().size(), 200);
+    EXPECT_EQ (section.getBounds(), juce::Rectangle<int> (0, 0, 100, 2000));
+    for (int row = 0; row < 200; ++row)
+        EXPECT_EQ (section.getChildren()[row]->getBounds(), juce::Rectangle<int> (0, 10 * row, 100, 10)) << "row " << row;
+}
+
+TEST_F (Markup, MarkupLeftOpenInASizedSectionLaysItOutWithItsNewChildren)
+{
+    section.setBounds ({0, 0, 100, 300});
+    layouts = 0;
+    section.addMarkup ("A height=10, B { C height=20");
+
+    EXPECT_EQ (layouts, 1);
+    EXPECT_EQ (section.getBounds(), juce::Rectangle<int> (0, 0, 100, 300));
+    EXPECT_EQ (section.findSection ("A")->getBounds().getWidth(), 100);
+    EXPECT_EQ (section.findSection ("B")->getBounds(), juce::Rectangle<int> (0, 10, 100, 20));
+    EXPECT_EQ (section.findSection ("B/C")->getBounds(), juce::Rectangle<int> (0, 10, 100, 20));
+}
+
 TEST_F (Markup, AnExtraClosingBraceMovesToTheParent)
 {
     Section root ("root");
