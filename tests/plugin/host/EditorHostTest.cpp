@@ -416,17 +416,18 @@ TEST_F (HostedEditor, WhenTheSignalStopsTheCloudLeavesTheDisplayAsItWasBeforeThe
 {
     ASSERT_TRUE (openView ({597, 573}));
 
+    // Background and grid: the three azimuth lines, and the frequency lines at 30, 40, ...
+    // 90, 100, 200, ... 10000 Hz. Under load the first captures may show the display painted
+    // only in part: wait for all of it.
+    const juce::Point<int> wholeGrid (3, 26);
     juce::Image captured;
     ASSERT_TRUE (runMessageLoopUntil ([&]
                                       {
                                           captured = capture();
-                                          return countCloudPixels (captured) == 0; },
-                                      10000));
+                                          return countCloudPixels (captured) == 0 && countGridLines (displayOf (captured)) == wholeGrid; },
+                                      10000))
+        << countCloudPixels (captured) << " cloud pixels, grid lines " << countGridLines (displayOf (captured)).toString();
     const auto before = displayOf (captured);
-
-    // Background and grid: the three azimuth lines, and the frequency lines at 30, 40, ...
-    // 90, 100, 200, ... 10000 Hz.
-    EXPECT_EQ (countGridLines (before), juce::Point<int> (3, 26));
 
     audio = std::make_unique<AudioThread> (*plugin);
     audio->setPlaying (true);
