@@ -6,6 +6,7 @@
 #include "kit/layout/Section.h"
 #include "kit/layout/Values.h"
 
+#include "HostileMarkup.h"
 #include "ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -18,20 +19,9 @@ namespace
 using namespace kostrel::Layout;
 using tova::test::markupError;
 using tova::test::markupWarning;
+using tova::test::parenthesised;
+using tova::test::repeated;
 using tova::test::ReportCapture;
-
-std::string repeated (const std::string& piece, int times)
-{
-    std::string text;
-    for (int i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
-
-std::string parenthesised (const std::string& inner, int levels)
-{
-    return std::string ((size_t) levels, '(') + inner + std::string ((size_t) levels, ')');
-}
 
 /** The report of an expression on line 2 refused before parsing; constant names the constant
     whose text it is, if any. */

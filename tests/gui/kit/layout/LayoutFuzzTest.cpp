@@ -1,6 +1,7 @@
 #include "kit/layout/Section.h"
 #include "kit/layout/Token.h"
 
+#include "HostileMarkup.h"
 #include "ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 namespace
 {
 using namespace kostrel::Layout;
+using tova::test::parenthesised;
+using tova::test::repeated;
 
 /** Markup of the kind the kit writes, the material that the mutations start from. */
 const std::vector<std::string> seeds{
@@ -20,19 +23,6 @@ const std::vector<std::string> seeds{
     "Row arrange=horizontal childSpacerSize=5 { Left minWidth=40 justification=topLeft, Middle relativeSize=[0.3 1], Right maxSize=[100 50] visibility=hidden }",
     "Outer margin=[1 2 3 4] { Inner padding=[5 6] { Deep { Deeper minSize=[3 4] } } }, Tail width=<1000*1000>",
 };
-
-std::string repeated (const std::string& piece, int times)
-{
-    std::string text;
-    for (int i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
-
-std::string parenthesised (const std::string& inner, int levels)
-{
-    return std::string ((size_t) levels, '(') + inner + std::string ((size_t) levels, ')');
-}
 
 /** Constants that once overflowed the stack or doubled at every level: c0 stands for 2^40 ones in
     an expression, l0 for a list of 2^40 ones, d0 names 40 constants in a row, deep and long are
