@@ -54,15 +54,14 @@ inline bool isClose (juce::Colour actual, juce::Colour expected, int tolerance =
 inline juce::String describe (juce::Colour c) { return "#" + c.toDisplayString (true); }
 
 /** Writes the image as folder/name.png under the working directory (the build tree when
-    ctest runs the test), for a look by eye at what a test cannot judge. */
-inline void savePng (const juce::Image& image, const juce::String& folder, const juce::String& name)
+    ctest runs the test; an empty folder is that directory itself), for a look by eye at what a
+    test cannot judge. True when the picture was written. */
+inline bool savePng (const juce::Image& image, const juce::String& folder, const juce::String& name)
 {
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (folder).getChildFile (name + ".png");
     file.getParentDirectory().createDirectory();
     file.deleteFile();
     juce::FileOutputStream out (file);
-
-    if (out.openedOk())
-        juce::PNGImageFormat().writeImageToStream (image, out);
+    return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
 }
 } // namespace tova::test

@@ -6,6 +6,7 @@
 #include "XWindowCapture.h"
 
 #include "support/MessageLoop.h"
+#include "support/Pixels.h"
 #include "support/Watchdog.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ namespace
 {
 using tova::test::runMessageLoopFor;
 using tova::test::runMessageLoopUntil;
+using tova::test::savePng;
 using tova::test::Watchdog;
 
 constexpr double sampleRate = 48000.0;
@@ -353,15 +355,6 @@ protected:
                                     20000);
     }
 
-    static void savePng (const juce::Image& image, const juce::String& name)
-    {
-        auto file = juce::File::getCurrentWorkingDirectory().getChildFile ("editor-host").getChildFile (name + ".png");
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (image, out);
-    }
-
     void load (const juce::MemoryBlock& state) { plugin->setStateInformation (state.getData(), (int) state.getSize()); }
 
     juce::MemoryBlock currentState() const
@@ -390,7 +383,7 @@ TEST_F (HostedEditor, OpensAndAttachesAtTheDefaultSize)
                                           return countCloudPixels (image) == 0; },
                                       10000))
         << "no signal, no cloud: " << countCloudPixels (image);
-    savePng (image, "opened");
+    savePng (image, "editor-host", "opened");
 }
 
 TEST_F (HostedEditor, APannedMixShowsACloudAndSilenceOnlyBackgroundAndGrid)
@@ -401,7 +394,7 @@ TEST_F (HostedEditor, APannedMixShowsACloudAndSilenceOnlyBackgroundAndGrid)
 
     juce::Image captured;
     ASSERT_TRUE (awaitCloud (captured)) << countCloudPixels (captured);
-    savePng (captured, "cloud");
+    savePng (captured, "editor-host", "cloud");
 
     audio->setPlaying (false);
     EXPECT_TRUE (runMessageLoopUntil ([&]
@@ -409,7 +402,7 @@ TEST_F (HostedEditor, APannedMixShowsACloudAndSilenceOnlyBackgroundAndGrid)
                                           captured = capture();
                                           return countCloudPixels (captured) == 0; },
                                       10000));
-    savePng (captured, "silence");
+    savePng (captured, "editor-host", "silence");
 }
 
 TEST_F (HostedEditor, WhenTheSignalStopsTheCloudLeavesTheDisplayAsItWasBeforeTheSignal)
@@ -442,7 +435,7 @@ TEST_F (HostedEditor, WhenTheSignalStopsTheCloudLeavesTheDisplayAsItWasBeforeThe
                                           return countDifferences (after, before) == 0; },
                                       20000))
         << countDifferences (after, before) << " pixels differ from the display before the signal";
-    savePng (captured, "signal-stopped");
+    savePng (captured, "editor-host", "signal-stopped");
 }
 
 TEST_F (HostedEditor, AStateLoadResizesTheViewAndTheHostWindowFollows)
@@ -470,7 +463,7 @@ TEST_F (HostedEditor, AStateLoadResizesTheViewAndTheHostWindowFollows)
                                           return countCloudPixels (resized) == 0; },
                                       10000))
         << "no signal, no cloud: " << countCloudPixels (resized);
-    savePng (resized, "resized");
+    savePng (resized, "editor-host", "resized");
 
     load (*withEditorSize (currentState(), "0 0 0 0"));
     EXPECT_TRUE (runMessageLoopUntil ([&]
@@ -500,6 +493,6 @@ TEST_F (HostedEditor, ClosingWhileTheRendererRunsThenReopeningBringsBackSizeAndC
 
     ASSERT_TRUE (openView ({800, 650})) << viewSize().toString();
     ASSERT_TRUE (awaitCloud (captured));
-    savePng (captured, "reopened");
+    savePng (captured, "editor-host", "reopened");
 }
 } // namespace

@@ -171,11 +171,7 @@ TEST_F (Overlay, OutlinesSectionsAndThickensTheHoveredOne)
 {
     const auto image = paint();
 
-    // For a look by eye: the build tree's test folder.
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile ("layout-overlay.png");
-    file.deleteFile();
-    juce::FileOutputStream png (file);
-    juce::PNGImageFormat().writeImageToStream (image, png);
+    tova::test::savePng (image, {}, "layout-overlay");
 
     // Hovered sections (root and a) are outlined 3 pixels thick, the others 1 pixel.
     EXPECT_FALSE (isBlank (image, 2, 50));  // root's left edge

@@ -388,7 +388,7 @@ TEST_F (InfoPanel, PictureWithTheKitLookAndFeel)
     panel.setSize (400, 380);
 
     const auto image = tova::test::render (panel);
-    tova::test::writePicture (image, "information-panel.png");
+    tova::test::savePng (image, {}, "information-panel");
 
     // The logo at half its size with its right edge at width - 30, 20 from the top.
     EXPECT_TRUE (tova::test::isClose (image.getPixelAt (369, 21), juce::Colours::steelblue));

@@ -86,7 +86,7 @@ TEST (DialogLayout, MessageWithoutButtonsIsDrawn)
             differing += with.getPixelAt (x, y) != without.getPixelAt (x, y) ? 1 : 0;
 
     EXPECT_GT (differing, 50);
-    tova::test::writePicture (with, "dialog-without-buttons.png");
+    tova::test::savePng (with, {}, "dialog-without-buttons");
 }
 
 TEST (DialogLayout, KitLookAndFeelDrawsIconAndTitleBesideIt)
@@ -102,7 +102,7 @@ TEST (DialogLayout, KitLookAndFeelDrawsIconAndTitleBesideIt)
     dialog.addButton ("Cancel", 0);
     dialog.setBounds (0, 0, 320, 160);
     const auto image = tova::test::render (dialog);
-    tova::test::writePicture (image, "dialog-kit.png");
+    tova::test::savePng (image, {}, "dialog-kit");
 
     // The icon at half size at (20, 10 + offset), the title after it.
     juce::Graphics g (juce::Image (juce::Image::ARGB, 320, 160, true));

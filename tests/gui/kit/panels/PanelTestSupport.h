@@ -110,22 +110,4 @@ private:
     int result;
 };
 
-/** Where pictures for a look by eye go: the build tree. */
-inline juce::File pictureFile (const juce::String& name)
-{
-#ifdef TOVA_TEST_OUTPUT_DIR
-    return juce::File (TOVA_TEST_OUTPUT_DIR).getChildFile (name);
-#else
-    return juce::File::getCurrentWorkingDirectory().getChildFile (name);
-#endif
-}
-
-inline void writePicture (const juce::Image& image, const juce::String& name)
-{
-    auto file = pictureFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    if (out.openedOk())
-        juce::PNGImageFormat().writeImageToStream (image, out);
-}
 } // namespace tova::test

@@ -80,11 +80,7 @@ TEST (KitWidgetGallery, WritesAPictureOfTheWidgets)
         kostrel::makeTwoStyleText ("Kit", "gallery Widgets").draw (g, {200.0f, 230.0f, 220.0f, 40.0f}); },
         juce::Colour (0xff202020));
 
-    const auto file = juce::File (TOVA_TEST_OUTPUT_DIR).getChildFile ("kit-widget-gallery.png");
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    ASSERT_TRUE (stream.openedOk());
-    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+    EXPECT_TRUE (tova::test::savePng (image, {}, "kit-widget-gallery"));
 
     gallery.removeAllChildren();
     gallery.setLookAndFeel (nullptr);
