@@ -740,11 +740,15 @@ INSTANTIATE_TEST_SUITE_P (
         ChangeCase{"ChildFollowOff", {}, [] (KnownLimits& tree)
                    { tree.b->setChildFollow (false); },
                    {10, 15, 15}},
-        ChangeCase{"ArrangerSpacers", {}, [] (KnownLimits& tree)
-                   {
-                       arrangerOf (tree.b1).setChildSpacerSize (6, 6);
-                       arrangerOf (tree.b1).setChildSpacerPlacement (BasicArranger::before);
-                   },
+        ChangeCase{"ArrangerSpacerSize", [] (KnownLimits& tree)
+                   { arrangerOf (tree.b1).setChildSpacerPlacement (BasicArranger::before); },
+                   [] (KnownLimits& tree)
+                   { arrangerOf (tree.b1).setChildSpacerSize (6, 6); },
+                   {10, 26, 4}},
+        ChangeCase{"ArrangerSpacerPlacement", [] (KnownLimits& tree)
+                   { arrangerOf (tree.b1).setChildSpacerSize (6, 6); },
+                   [] (KnownLimits& tree)
+                   { arrangerOf (tree.b1).setChildSpacerPlacement (BasicArranger::before); },
                    {10, 26, 4}},
         // Side by side, b1's children need only the larger of their heights.
         ChangeCase{"ArrangerOrientation", [] (KnownLimits& tree)
