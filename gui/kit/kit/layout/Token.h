@@ -37,11 +37,10 @@ namespace kostrel::Layout
     from overflowing it or from running for minutes, and real layouts stay far below each. */
 namespace MarkupLimits
 {
-/** Levels of sections below the tree's root. Laying out recurses through the section and its
-    arranger once per level, with about 650 bytes of stack per level in an optimised build: this
-    many levels take about 2.6 MB of a thread's usual 8 MB and leave twice the 2,000 levels that a
-    generated layout may need. Measuring and deleting a tree take less per level. (A sanitizer
-    build needs about eight times as much per level to lay out.) */
+/** Levels of sections below the tree's root. Building, laying out and deleting a tree recurse
+    once per level: an optimised build needs less than 400 bytes of stack per level and an
+    AddressSanitizer build less than 1.5 KB, so this many levels fit a thread's usual 8 MB in
+    either, with twice the 2,000 levels that a generated layout may need. */
 constexpr int sectionDepth = 4000;
 
 /** Characters of one expression, and levels of parentheses in it. JUCE parses and evaluates an

@@ -274,8 +274,8 @@ TEST (BadInput, MarkupOnADeepSectionStaysWithinTheBound)
     EXPECT_TRUE (deepest->getChildren().isEmpty());
 }
 
-// Slow until laying out stops measuring every subtree again at every level; left out of
-// sanitizer runs.
+// As deep as a generated layout may go, built and laid out on the test's own stack in every
+// build, sanitizers included.
 TEST (BadInput, TwoThousandNestedSectionsAreBuiltAndLaidOut)
 {
     constexpr int levels = 2000;

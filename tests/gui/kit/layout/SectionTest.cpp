@@ -483,10 +483,7 @@ TEST (SectionArithmetic, OrdinaryMarginsAddExactly)
     EXPECT_EQ (limits.currentHeight, (PixelPair{4, 34}));
     EXPECT_EQ (limits.declaredHeight, (PixelPair{4, 34}));
 }
-} // namespace
 
-namespace
-{
 /** A component that will not be narrower than 30 pixels. */
 struct StubbornComponent : juce::Component
 {
@@ -505,10 +502,7 @@ TEST (SectionLayout, AComponentThatRefusesItsSizeIsFollowed)
     section.setBounds ({0, 0, 10, 10});
     EXPECT_EQ (section.getBounds(), juce::Rectangle<int> (0, 0, 30, 10));
 }
-} // namespace
 
-namespace
-{
 //==============================================================================
 struct BorderLimitCase
 {
