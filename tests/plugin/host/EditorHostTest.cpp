@@ -255,7 +255,12 @@ protected:
     juce::Point<int> viewSize() const { return {view->getWidth(), view->getHeight()}; }
     juce::Point<int> windowSizeOnScreen() const { return tova::test::getXWindowSize (window->getWindowHandle()); }
 
-    juce::Image capture() const { return tova::test::captureXWindow (window->getWindowHandle()); }
+    /** What the window shows once the events already read from the server are delivered. */
+    juce::Image capture() const
+    {
+        tova::test::deliverEventsAlreadyRead();
+        return tova::test::captureXWindow (window->getWindowHandle());
+    }
 
     /** The display's area in the window: the content box's inset, then the display's
         inside the focus page, less a pixel at each edge. */

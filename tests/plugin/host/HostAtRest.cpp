@@ -148,6 +148,14 @@ bool runPostedMessages (juce::uint32 deadline)
 }
 } // namespace
 
+void deliverEventsAlreadyRead()
+{
+    // The host's run loop holds the plug-in's descriptors beside its own; each callback reads
+    // only what is there, so calling one with nothing waiting does nothing.
+    for (const auto fd : juce::LinuxEventLoopInternal::getRegisteredFds())
+        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (fd);
+}
+
 bool awaitHostAtRest (const juce::Component& hostWindow, juce::Point<int> viewSize, int timeoutMs)
 {
     const auto window = (::Window) (juce::pointer_sized_uint) hostWindow.getWindowHandle();

@@ -14,4 +14,12 @@ namespace tova::test
     embedding component, so only a host at rest can delete that component without leaving
     such a call behind. False when the host does not come to rest within timeoutMs. */
 bool awaitHostAtRest (const juce::Component& hostWindow, juce::Point<int> viewSize, int timeoutMs);
+
+/** Delivers the X events that this process's connections, the host's and the plug-in's own,
+    have already read from the server. Any round trip on a connection reads every event the
+    server has sent into Xlib's queue, and nothing then wakes the loop for them: after a
+    resize, the plug-in's window can keep the exposures of its new area queued, unpainted,
+    until the next event for it arrives (in a host, the user's next pointer move). A test that
+    only watches the window delivers them itself. */
+void deliverEventsAlreadyRead();
 } // namespace tova::test
