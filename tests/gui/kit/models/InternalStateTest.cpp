@@ -14,25 +14,19 @@ using kostrel::InternalStateMasterModul;
 using kostrel::InternalStateModul;
 namespace SavedTreeReader = kostrel::SavedTreeReader;
 
-/** User settings in a folder of the test's own under the (test) home folder; ctest runs
-    tests in parallel processes, so the name is unique to this one. */
+/** User settings in a folder of the test's own in the (test) home folder. ctest runs tests in
+    parallel processes, so the name is unique to this one, and the folder shares no parent
+    with the others that one of them could remove while another creates its own inside. */
 struct SettingsFolder
 {
     SettingsFolder()
         : folder (juce::File::getSpecialLocation (juce::File::userHomeDirectory)
-                      .getChildFile ("kit-internal-state-tests")
-                      .getChildFile (juce::Uuid().toString()))
+                      .getChildFile ("kit-internal-state-test-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
     }
 
-    ~SettingsFolder()
-    {
-        folder.deleteRecursively();
-
-        if (folder.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0)
-            folder.getParentDirectory().deleteFile();
-    }
+    ~SettingsFolder() { folder.deleteRecursively(); }
 
     /** Properties stored in this folder, opened afresh each time. */
     std::unique_ptr<juce::ApplicationProperties> openProperties() const
