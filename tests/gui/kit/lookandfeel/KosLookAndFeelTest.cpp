@@ -1,5 +1,5 @@
-#include "MouseOver.h"
 #include "support/MessageLoop.h"
+#include "support/MouseOver.h"
 #include "support/Pixels.h"
 #include "support/WidgetFixtures.h"
 

@@ -1,4 +1,4 @@
-#include "MouseOver.h"
+#include "support/MouseOver.h"
 #include "support/Pixels.h"
 #include "support/WidgetFixtures.h"
 

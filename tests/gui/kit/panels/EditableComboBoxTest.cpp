@@ -1,5 +1,6 @@
 #include "PanelTestSupport.h"
 #include "support/MessageLoop.h"
+#include "support/MouseOver.h"
 #include "support/WidgetFixtures.h"
 
 #include "kit/panels/EditableComboBox.h"
@@ -250,7 +251,7 @@ TEST_F (EditableBox, AClickOnTheBoxClosesOnlyAfterTheClick)
 {
     auto popup = open();
     ASSERT_NE (popup, nullptr);
-    juce::Desktop::setMousePosition (box->getScreenBounds().getCentre());
+    const tova::test::ScopedPointerPosition pointer (box->getScreenBounds().getCentre());
     ASSERT_TRUE (runMessageLoopUntil ([this]
                                       { return box->getScreenBounds().contains (juce::Desktop::getMousePosition()); }));
 
@@ -264,7 +265,7 @@ TEST_F (EditableBox, AClickElsewhereClosesAtOnce)
 {
     auto popup = open();
     ASSERT_NE (popup, nullptr);
-    juce::Desktop::setMousePosition (window.getScreenBounds().getBottomRight() - juce::Point<int> (5, 5));
+    const tova::test::ScopedPointerPosition pointer (window.getScreenBounds().getBottomRight() - juce::Point<int> (5, 5));
     ASSERT_TRUE (runMessageLoopUntil ([this]
                                       { return !box->getScreenBounds().contains (juce::Desktop::getMousePosition()); }));
 
