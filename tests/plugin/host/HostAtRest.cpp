@@ -126,14 +126,6 @@ bool hostConnectionHasEvents()
     return XEventsQueued (hostDisplay(), QueuedAfterReading) > 0;
 }
 
-/** Dispatches the events of JUCE's X connection as its loop does when the connection wakes
-    it. Needed for events that an earlier round trip read into the queue: they leave nothing
-    on the connection to wake the loop. */
-void deliverHostEvents()
-{
-    juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (ConnectionNumber (hostDisplay()));
-}
-
 /** Runs the loop until every message posted so far has been delivered. */
 bool runPostedMessages (juce::uint32 deadline)
 {
@@ -174,7 +166,7 @@ bool awaitHostAtRest (const juce::Component& hostWindow, juce::Point<int> viewSi
         const auto eventsWaiting = hostConnectionHasEvents();
 
         if (eventsWaiting)
-            deliverHostEvents();
+            deliverEventsAlreadyRead();
 
         const auto settled = watch.embeddedSize() == viewSize && watch.sizeOf (window) == viewSize;
         quietRounds = !resized && !eventsWaiting && settled ? quietRounds + 1 : 0;
