@@ -7,7 +7,7 @@ packages=(
     cmake g++ ninja-build pkg-config ccache clang-format
     libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
     juce-modules-source juce-modules-source-data
-    xvfb xauth fonts-roboto-unhinted
+    xvfb xauth xsettingsd procps fonts-roboto-unhinted
 )
 
 missing=()

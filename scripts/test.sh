@@ -12,4 +12,4 @@ bash scripts/build.sh "$preset"
 # client leaves and drops a client that connects meanwhile, which parallel test
 # processes do all the time: -noreset keeps it up.
 xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp -noreset" \
-    ctest --preset "$preset"
+    bash scripts/run-suite.sh "$preset"
