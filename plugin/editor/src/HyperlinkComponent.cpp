@@ -1,7 +1,8 @@
 #include "tova/editor/HyperlinkComponent.h"
 
 #include "tova/editor/EditorIcons.h"
-#include "tova/editor/LinkOpener.h"
+
+#include "kit/base/ShellDocuments.h"
 
 namespace kostrel::TOVA
 {
@@ -44,7 +45,18 @@ void HyperlinkComponent::mouseExit (const juce::MouseEvent&) { setTextColour (te
 
 void HyperlinkComponent::mouseUp (const juce::MouseEvent&)
 {
-    LinkOpener::open (url);
+    // Nothing is reported either way: a link that cannot be opened stays as it is.
+    if (url.isLocalFile())
+    {
+        const auto path = url.getLocalFile().getFullPathName();
+
+        if (ShellDocuments::fileExists (path))
+            ShellDocuments::openFile (path);
+    }
+    else
+    {
+        ShellDocuments::openAddress (url.toString (true));
+    }
 }
 
 void HyperlinkComponent::resized()

@@ -35,7 +35,8 @@ std::map<std::string, std::string> parseStringSettings (const std::vector<unsign
         position += bytes;
         return value;
     };
-    auto padded = [] (size_t length) { return (length + 3) & ~(size_t) 3; };
+    auto padded = [] (size_t length)
+    { return (length + 3) & ~(size_t) 3; };
 
     position = 8;
     const auto count = read (4);
@@ -85,9 +86,8 @@ std::vector<unsigned char> readSettingsProperty (Display* display)
     unsigned char* bytes = nullptr;
 
     if (XGetWindowProperty (display, owner, XInternAtom (display, "_XSETTINGS_SETTINGS", False), 0, 65536, False,
-                            AnyPropertyType, &type, &format, &items, &remaining, &bytes)
-            != Success
-        || bytes == nullptr)
+                            AnyPropertyType, &type, &format, &items, &remaining, &bytes) != Success ||
+        bytes == nullptr)
         return {};
 
     std::vector<unsigned char> data (bytes, bytes + (format == 8 ? items : 0));

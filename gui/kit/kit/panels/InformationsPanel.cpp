@@ -1,9 +1,9 @@
 #include "kit/panels/InformationsPanel.h"
 
+#include "kit/base/ShellDocuments.h"
 #include "kit/lookandfeel/kosLookAndFeel.h"
 #include "kit/panels/BasePeer.h"
 #include "kit/panels/Dialog.h"
-#include "kit/panels/ShellDocuments.h"
 #include "kit/widgets/TwoStyleText.h"
 
 #include <cstring>

@@ -2,15 +2,17 @@
 #include "support/BareProcessor.h"
 #include "support/MessageLoop.h"
 #include "support/Pixels.h"
+#include "support/StandInOpener.h"
 #include "support/WidgetFixtures.h"
 
 #include "kit/lookandfeel/kosLookAndFeel.h"
 #include "kit/panels/BasePeer.h"
 #include "kit/panels/Dialog.h"
 #include "kit/panels/InformationsPanel.h"
-#include "kit/panels/ShellDocuments.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace
 {
@@ -18,26 +20,6 @@ using kostrel::Dialog;
 using kostrel::InformationsPanel;
 using tova::test::DesktopWindow;
 using tova::test::runMessageLoopUntil;
-
-/** Records what would be opened instead of starting a handler. */
-class RecordingOpener
-{
-public:
-    explicit RecordingOpener (bool succeed = true)
-        : previous (kostrel::ShellDocuments::setOpener ([this, succeed] (const juce::String& target)
-                                                        {
-                                                            opened.add (target);
-                                                            return succeed; }))
-    {
-    }
-
-    ~RecordingOpener() { kostrel::ShellDocuments::setOpener (previous); }
-
-    juce::StringArray opened;
-
-private:
-    kostrel::ShellDocuments::Opener previous;
-};
 
 /** Makes the process look like a plug-in (no JUCE application) while it lives. */
 class AsPlugin
@@ -186,6 +168,17 @@ protected:
         return dynamic_cast<juce::Button*> (dialog.findChildWithID (juce::String (result)));
     }
 
+    /** What the panel opened, once every opener has ended: one entry per run, its one argument. */
+    juce::StringArray opened() const
+    {
+        juce::StringArray targets;
+
+        for (const auto& run : opener.getRunsOnceEnded())
+            targets.add (run.size() == 1 ? run[0] : "<" + run.joinIntoString ("|") + ">");
+
+        return targets;
+    }
+
     /** Clicks "copy" inside the panel's modal loop, answers the box that reports it and
         closes the panel; returns the box's message. */
     static juce::String copyAndReadTheBox (InformationsPanel& panel)
@@ -208,7 +201,7 @@ protected:
     }
 
     DesktopWindow window{{100, 100, 600, 500}};
-    RecordingOpener opener;
+    tova::test::StandInOpener opener;
 };
 
 TEST_F (InfoPanel, ButtonsShareTheirAreaInFourRows)
@@ -231,7 +224,7 @@ TEST_F (InfoPanel, WebsiteWithoutLinksOpensTheBuiltInAddressAndCloses)
                                      { panel.getWebsiteButton().triggerClick(); });
 
     EXPECT_EQ (panel.runModal(), 0);
-    EXPECT_EQ (opener.opened, juce::StringArray (InformationsPanel::builtInAddress));
+    EXPECT_EQ (opened(), juce::StringArray (InformationsPanel::builtInAddress));
 }
 
 TEST_F (InfoPanel, WebsiteFromTheKitLinks)
@@ -247,7 +240,7 @@ TEST_F (InfoPanel, WebsiteFromTheKitLinks)
         EXPECT_EQ (panel.runModal(), 0);
     }
     window.setLookAndFeel (nullptr);
-    EXPECT_EQ (opener.opened, juce::StringArray ("https://example.invalid/site"));
+    EXPECT_EQ (opened(), juce::StringArray ("https://example.invalid/site"));
 }
 
 TEST_F (InfoPanel, ExistingManualOpensWithoutTheDialog)
@@ -267,13 +260,42 @@ TEST_F (InfoPanel, ExistingManualOpensWithoutTheDialog)
     }
     window.setLookAndFeel (nullptr);
     manual.deleteFile();
-    EXPECT_EQ (opener.opened, juce::StringArray (manual.getFullPathName()));
+    EXPECT_EQ (opened(), juce::StringArray (manual.getFullPathName()));
 }
 
-TEST_F (InfoPanel, MissingManualShowsTheDialogAndCancelKeepsThePanel)
+/** A manual link that cannot be opened, and whether an opener is there to try. */
+struct UnopenableManual
 {
+    const char* name;
+    const char* file; ///< made in the opener's folder; nullptr: a path to nothing
+    bool executable;
+    bool openerMissing;
+};
+
+void PrintTo (const UnopenableManual& c, std::ostream* os) { *os << c.name; }
+
+class InfoPanelManual : public InfoPanel, public ::testing::WithParamInterface<UnopenableManual>
+{
+};
+
+TEST_P (InfoPanelManual, ShowsTheDialogAndCancelKeepsThePanel)
+{
+    const auto& c = GetParam();
+    auto manual = juce::File ("/no/such/folder/manual.pdf");
+
+    if (c.file != nullptr)
+    {
+        manual = opener.getFolder().getChildFile (c.file);
+        ASSERT_TRUE (manual.replaceWithText ("manual"));
+        ASSERT_TRUE (manual.setExecutePermission (c.executable));
+    }
+
+    std::optional<tova::test::StandInOpener> noOpener;
+    if (c.openerMissing)
+        noOpener.emplace (tova::test::StandInOpener::Kind::missing);
+
     kostrel::kosLookAndFeel lookAndFeel;
-    lookAndFeel.setProductLinks ({"", "", "", "/no/such/folder/manual.pdf", "https://example.invalid/download"});
+    lookAndFeel.setProductLinks ({"", "", "", manual.getFullPathName(), "https://example.invalid/download"});
     window.setLookAndFeel (&lookAndFeel);
     {
         InformationsPanel panel ("TOVA", "1.1.3", &window);
@@ -303,7 +325,36 @@ TEST_F (InfoPanel, MissingManualShowsTheDialogAndCancelKeepsThePanel)
         EXPECT_TRUE (panelOpenAfterCancel);
     }
     window.setLookAndFeel (nullptr);
-    EXPECT_TRUE (opener.opened.isEmpty());
+    noOpener.reset();
+    EXPECT_TRUE (opened().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P (Manuals, InfoPanelManual,
+                          ::testing::Values (UnopenableManual{"missing", nullptr, false, false},
+                                             UnopenableManual{"executable", "manual.pdf", true, false},
+                                             UnopenableManual{"noOpener", "manual.pdf", false, true}),
+                          [] (const auto& row)
+                          { return std::string (row.param.name); });
+
+// An opener that cannot be started leaves the panel as it was, for another try.
+TEST_F (InfoPanel, WebsiteWithoutAnOpenerKeepsThePanel)
+{
+    tova::test::StandInOpener noOpener (tova::test::StandInOpener::Kind::missing);
+    InformationsPanel panel ("TOVA", "1.1.3", &window);
+    const tova::test::CloseLater safety (panel, -99);
+
+    // The click is delivered before the close that it posts behind itself, which closes the
+    // panel only when the click left it open.
+    juce::MessageManager::callAsync ([&panel]
+                                     {
+                                         panel.getWebsiteButton().triggerClick();
+                                         juce::MessageManager::callAsync ([&panel]
+                                                                          {
+                                                                              if (panel.isCurrentlyModal (false))
+                                                                                  panel.closeWithResult (7);
+                                                                          }); });
+
+    EXPECT_EQ (panel.runModal(), 7);
 }
 
 // Without a download link, "Open website" used to do nothing though the message names the site.
@@ -319,7 +370,7 @@ TEST_F (InfoPanel, OpenWebsiteWithoutLinksOpensTheBuiltInAddress)
                                      { panel.getManualButton().triggerClick(); });
 
     EXPECT_EQ (panel.runModal(), 0);
-    EXPECT_EQ (opener.opened, juce::StringArray (InformationsPanel::builtInAddress));
+    EXPECT_EQ (opened(), juce::StringArray (InformationsPanel::builtInAddress));
 }
 
 TEST_F (InfoPanel, CopyWithoutMainWindowShowsTheFailureBox)
@@ -374,7 +425,7 @@ TEST_F (InfoPanel, PanelDeletedWhileItsDialogRuns)
     EXPECT_TRUE (runMessageLoopUntil ([&]
                                       { return panel == nullptr; }));
     EXPECT_TRUE (hideWindow.hasRun());
-    EXPECT_TRUE (opener.opened.isEmpty());
+    EXPECT_TRUE (opened().isEmpty());
 }
 
 TEST_F (InfoPanel, PictureWithTheKitLookAndFeel)

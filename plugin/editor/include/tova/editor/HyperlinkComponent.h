@@ -6,7 +6,7 @@ namespace kostrel::TOVA
 {
 /** One tutorial in the help page's list: a video icon, the title and, in the thin face,
     "(type, length)". It lights up under the mouse and opens its link on any mouse release
-    over it (through LinkOpener). It takes every click itself; its children take none.
+    over it, with the kit's opener. It takes every click itself; its children take none.
     Message thread only. */
 class HyperlinkComponent : public juce::Component
 {

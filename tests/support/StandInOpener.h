@@ -1,0 +1,48 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+namespace tova::test
+{
+/** Puts a stand-in for the desktop's opener (xdg-open) first on PATH, in a folder of its own,
+    for as long as it lives; nothing real is ever opened. The recording stand-in writes down
+    the arguments of each run; the other kinds make the opener missing from PATH or present but
+    impossible to execute. PATH and the folder are restored and removed when it goes.
+
+    A run is over once the opener has been reaped, so after waitForChildrenToEnd the runs read
+    are all there will be: a test can tell "opened once, so" from "opened nothing". */
+class StandInOpener
+{
+public:
+    enum class Kind
+    {
+        recording,
+        missing,     ///< no xdg-open anywhere on PATH
+        unstartable, ///< an xdg-open whose interpreter does not exist
+    };
+
+    explicit StandInOpener (Kind kind = Kind::recording);
+    ~StandInOpener();
+
+    /** The argument lists the opener was run with, in order, once this process has no child
+        processes left. A child still there after timeoutMs (an opener never reaped) fails the
+        test. */
+    std::vector<juce::StringArray> getRunsOnceEnded (int timeoutMs = 10000) const;
+
+    /** A folder for the test's own files; it goes with the stand-in. */
+    juce::File getFolder() const { return folder; }
+
+private:
+    const juce::File folder = juce::File::createTempFile ("tova-opener");
+    const juce::File log = folder.getChildFile ("runs.log");
+    juce::String previousPath;
+
+    JUCE_DECLARE_NON_COPYABLE (StandInOpener)
+};
+
+/** Waits until this process has no child processes, running or ended but not yet reaped;
+    false when some are still there at the deadline. */
+[[nodiscard]] bool waitForChildrenToEnd (int timeoutMs = 10000);
+} // namespace tova::test
