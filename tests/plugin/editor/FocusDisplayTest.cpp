@@ -58,7 +58,7 @@ protected:
     }
 
     /** Feeds the tone until the engine has published audible points. */
-    bool publishTone()
+    [[nodiscard]] bool publishTone()
     {
         for (int attempt = 0; attempt < 40; ++attempt)
         {
