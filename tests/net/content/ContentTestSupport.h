@@ -56,7 +56,7 @@ public:
 
     /** Runs the message loop until n deliveries arrived, then a little longer so that a
         duplicate posted at the same time would show up too. */
-    bool waitFor (size_t n) const
+    [[nodiscard]] bool waitFor (size_t n) const
     {
         const auto arrived = runMessageLoopUntil ([this, n]
                                                   { return count() >= n; },

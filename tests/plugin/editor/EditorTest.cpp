@@ -284,9 +284,12 @@ TEST_F (EditorFixture, TheSeededCacheFillsTheHelpPage)
 
 TEST_F (EditorFixture, WritesEachPageAsAPicture)
 {
-    runMessageLoopUntil ([&]
-                         { return !tutorialLinksIn (*editor).empty(); },
-                         10000);
+    // The seeded cache answers asynchronously: once it has, its answer cannot replace the
+    // content set here.
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return !tutorialLinksIn (*editor).empty(); },
+                                      10000))
+        << "the seeded cache never filled the help page";
     part<TutorialVideos>().setContent (juce::var());
 
     const char* names[] = {"display", "colour-selector", "help", "preferences"};

@@ -58,7 +58,7 @@ protected:
     }
 
     /** Feeds the tone until the engine has published audible points. */
-    bool publishTone()
+    [[nodiscard]] bool publishTone()
     {
         for (int attempt = 0; attempt < 40; ++attempt)
         {
@@ -250,9 +250,10 @@ TEST (FocusDisplayStress, ThreadsOfALiveEditor)
         }
 
         signal = true;
-        runMessageLoopUntil ([&]
-                             { return view->getDisplay().getRenderer() != nullptr && dynamic_cast<juce::Thread*> (view->getDisplay().getRenderer())->isThreadRunning(); },
-                             1000);
+        EXPECT_TRUE (runMessageLoopUntil ([&]
+                                          { return view->getDisplay().getRenderer() != nullptr && dynamic_cast<juce::Thread*> (view->getDisplay().getRenderer())->isThreadRunning(); },
+                                          5000))
+            << "the renderer runs as the view closes";
 
         {
             const Watchdog watchdog (5000, "closing the focus view");

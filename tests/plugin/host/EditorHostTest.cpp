@@ -219,7 +219,7 @@ protected:
     }
 
     /** Asks for the view and puts it in a host window; true once the view has its size. */
-    bool openView (juce::Point<int> expectedSize)
+    [[nodiscard]] bool openView (juce::Point<int> expectedSize)
     {
         closeView();
         view.reset (plugin->createEditorIfNeeded());
@@ -351,7 +351,7 @@ protected:
     }
 
     /** Runs the host's loop until the captured display shows a cloud. */
-    bool awaitCloud (juce::Image& captured)
+    [[nodiscard]] bool awaitCloud (juce::Image& captured)
     {
         return runMessageLoopUntil ([&]
                                     {

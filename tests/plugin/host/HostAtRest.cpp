@@ -127,7 +127,7 @@ bool hostConnectionHasEvents()
 }
 
 /** Runs the loop until every message posted so far has been delivered. */
-bool runPostedMessages (juce::uint32 deadline)
+[[nodiscard]] bool runPostedMessages (juce::uint32 deadline)
 {
     auto delivered = std::make_shared<bool> (false);
     juce::MessageManager::callAsync ([delivered]

@@ -13,7 +13,7 @@ namespace tova::test
     JUCE's host side answers each resize of an embedded window with a posted call into the
     embedding component, so only a host at rest can delete that component without leaving
     such a call behind. False when the host does not come to rest within timeoutMs. */
-bool awaitHostAtRest (const juce::Component& hostWindow, juce::Point<int> viewSize, int timeoutMs);
+[[nodiscard]] bool awaitHostAtRest (const juce::Component& hostWindow, juce::Point<int> viewSize, int timeoutMs);
 
 /** Delivers the X events that this process's connections, the host's and the plug-in's own,
     have already read from the server. Any round trip on a connection reads every event the

@@ -22,7 +22,7 @@ int expectedLatency (double sampleRate);
 
 /** prepareToPlay, then runs the message loop until the host has received the plug-in's
     (asynchronous) latency change. False when the expected latency never arrived. */
-bool prepareAndAwaitLatency (juce::AudioPluginInstance& plugin, double sampleRate, int blockSize);
+[[nodiscard]] bool prepareAndAwaitLatency (juce::AudioPluginInstance& plugin, double sampleRate, int blockSize);
 
 /** The hosted parameter with this name, or null. */
 juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name);

@@ -204,8 +204,9 @@ TEST_F (Overlay, DescriptionWritesNoMaximumAsTilde)
 TEST_F (Overlay, FollowsTheTargetSize)
 {
     target.setSize (30, 20);
-    tova::test::runMessageLoopUntil ([this]
-                                     { return overlay.getWidth() == 30; });
+    ASSERT_TRUE (tova::test::runMessageLoopUntil ([this]
+                                                  { return overlay.getWidth() == 30; }))
+        << "the overlay kept its width: " << overlay.getBounds().toString();
     EXPECT_EQ (overlay.getBounds(), juce::Rectangle<int> (0, 0, 30, 20));
 }
 

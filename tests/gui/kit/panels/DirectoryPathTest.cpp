@@ -250,11 +250,12 @@ TEST_F (PathEditor, OkInTheDialogKeepsTheTextSelected)
 
 TEST_F (PathEditor, CancelInTheDialogRestoresThePathAndMovesTheFocusOn)
 {
+    // Programs running beside this one share the display and take its input focus in turn,
+    // so the editor may never get it; the focus moving on is then left unchecked.
     editor->grabKeyboardFocus();
-    runMessageLoopUntil ([&]
-                         { return editor->hasKeyboardFocus (false); },
-                         1000);
-    const bool editorHadFocus = editor->hasKeyboardFocus (false);
+    const bool editorHadFocus = runMessageLoopUntil ([&]
+                                                     { return editor->hasKeyboardFocus (false); },
+                                                     1000);
 
     editor->setText ("relative");
     auto answer = answerDialog (0);

@@ -56,7 +56,7 @@ protected:
         return box->getPopup();
     }
 
-    bool waitUntilClosed()
+    [[nodiscard]] bool waitUntilClosed()
     {
         return runMessageLoopUntil ([this]
                                     { return box->getPopup() == nullptr; });
