@@ -36,8 +36,8 @@ bool hasChildProcesses()
 juce::String recordingScript (const juce::File& log)
 {
     return "#!/bin/sh\n"
-           "{ echo run; for a in \"$@\"; do printf 'arg:%s\\n' \"$a\"; done; echo end; } >> '"
-           + log.getFullPathName() + "'\n";
+           "{ echo run; for a in \"$@\"; do printf 'arg:%s\\n' \"$a\"; done; echo end; } >> '" +
+           log.getFullPathName() + "'\n";
 }
 } // namespace
 

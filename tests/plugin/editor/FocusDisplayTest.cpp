@@ -142,6 +142,44 @@ TEST_F (FocusDisplayFixture, RendererRunsOnlyWhileTheInputCarriesSignal)
     EXPECT_EQ (silent.getPixelAt (p.x, p.y), background) << "only background and grid";
 }
 
+/** Notes every area a component asks to have repainted, and paints nothing. */
+struct RepaintRecorder : juce::CachedComponentImage
+{
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { return invalidate ({0, 0, 1 << 20, 1 << 20}); }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        areas.add (area);
+        return true;
+    }
+    void releaseResources() override {}
+
+    juce::RectangleList<int> areas;
+};
+
+TEST_F (FocusDisplayFixture, AsksToBeRepaintedWhenTheSignalStops)
+{
+    // Never painted, the renderer draws one frame, asks for it to be shown and then waits:
+    // after that, the display's own repaint is the only one.
+    auto* recorder = new RepaintRecorder();
+    display->setCachedComponentImage (recorder);
+    display->setVisible (true);
+
+    ASSERT_TRUE (publishTone());
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return rendererThread().isThreadRunning() && !recorder->areas.isEmpty(); },
+                                      3000))
+        << "the first frame asked to be shown";
+    runMessageLoopFor (100);
+    recorder->areas.clear();
+
+    processBlocks (false);
+    ASSERT_TRUE (runMessageLoopUntil ([this]
+                                      { return !rendererThread().isThreadRunning(); },
+                                      3000));
+    EXPECT_TRUE (recorder->areas.containsRectangle (display->getLocalBounds())) << "the cloud is taken off at once";
+}
+
 TEST_F (FocusDisplayFixture, ClosingWhileRenderingJoinsTheThread)
 {
     ASSERT_TRUE (publishTone());

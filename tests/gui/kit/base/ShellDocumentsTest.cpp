@@ -106,28 +106,69 @@ juce::String markerAddress (const Documents& d)
 INSTANTIATE_TEST_SUITE_P (
     Targets, ShellDocumentsOpen,
     ::testing::Values (
-        OpenCase{"https", false, [] (const Documents&) -> juce::String { return "https://example.invalid/t/01"; }, same},
-        OpenCase{"httpInCapitals", false, [] (const Documents&) -> juce::String { return "HTTP://example.invalid/a"; }, same},
-        OpenCase{"spacesAndQuotes", false, [] (const Documents&) -> juce::String { return "https://example.invalid/a b\"c'd;e|f"; }, same},
+        OpenCase{"https", false, [] (const Documents&) -> juce::String
+                 { return "https://example.invalid/t/01"; },
+                 same},
+        OpenCase{"httpInCapitals", false, [] (const Documents&) -> juce::String
+                 { return "HTTP://example.invalid/a"; },
+                 same},
+        OpenCase{"spacesAndQuotes", false, [] (const Documents&) -> juce::String
+                 { return "https://example.invalid/a b\"c'd;e|f"; },
+                 same},
         OpenCase{"commandsInTheAddressAreText", false, markerAddress, same},
-        OpenCase{"javascript", false, [] (const Documents&) -> juce::String { return "javascript:alert(1)"; }, nullptr},
-        OpenCase{"fileAddress", false, [] (const Documents& d) { return "file://" + d.guide.getFullPathName(); }, nullptr},
-        OpenCase{"otherScheme", false, [] (const Documents&) -> juce::String { return "smb://server/share"; }, nullptr},
-        OpenCase{"noHost", false, [] (const Documents&) -> juce::String { return "https://"; }, nullptr},
-        OpenCase{"leadingSpace", false, [] (const Documents&) -> juce::String { return " https://example.invalid"; }, nullptr},
-        OpenCase{"lineBreak", false, [] (const Documents&) -> juce::String { return "https://example.invalid/a\nb"; }, nullptr},
-        OpenCase{"escape", false, [] (const Documents&) -> juce::String { return "https://example.invalid/\x1b[2J"; }, nullptr},
-        OpenCase{"empty", false, [] (const Documents&) -> juce::String { return {}; }, nullptr},
-        OpenCase{"document", true, [] (const Documents& d) { return d.guide.getFullPathName(); }, same},
-        OpenCase{"executable", true, [] (const Documents& d) { return d.manual.getFullPathName(); }, nullptr},
-        OpenCase{"executableByOthersOnly", true, [] (const Documents& d) { return d.readOnlyExecutable.getFullPathName(); }, nullptr},
-        OpenCase{"linkToAnExecutable", true, [] (const Documents& d) { return d.linkToManual.getFullPathName(); }, nullptr},
-        OpenCase{"folder", true, [] (const Documents& d) { return d.subfolder.getFullPathName(); }, nullptr},
-        OpenCase{"missing", true, [] (const Documents& d) { return d.folder.getChildFile ("none.pdf").getFullPathName(); }, nullptr},
-        OpenCase{"relative", true, [] (const Documents&) -> juce::String { return "guide.txt"; }, nullptr},
-        OpenCase{"lineBreakInTheName", true, [] (const Documents& d) { return d.withLineBreak.getFullPathName(); }, nullptr},
-        OpenCase{"address", true, [] (const Documents&) -> juce::String { return "https://example.invalid"; }, nullptr}),
-    [] (const auto& row) { return std::string (row.param.name); });
+        OpenCase{"javascript", false, [] (const Documents&) -> juce::String
+                 { return "javascript:alert(1)"; },
+                 nullptr},
+        OpenCase{"fileAddress", false, [] (const Documents& d)
+                 { return "file://" + d.guide.getFullPathName(); },
+                 nullptr},
+        OpenCase{"otherScheme", false, [] (const Documents&) -> juce::String
+                 { return "smb://server/share"; },
+                 nullptr},
+        OpenCase{"noHost", false, [] (const Documents&) -> juce::String
+                 { return "https://"; },
+                 nullptr},
+        OpenCase{"leadingSpace", false, [] (const Documents&) -> juce::String
+                 { return " https://example.invalid"; },
+                 nullptr},
+        OpenCase{"lineBreak", false, [] (const Documents&) -> juce::String
+                 { return "https://example.invalid/a\nb"; },
+                 nullptr},
+        OpenCase{"escape", false, [] (const Documents&) -> juce::String
+                 { return "https://example.invalid/\x1b[2J"; },
+                 nullptr},
+        OpenCase{"empty", false, [] (const Documents&) -> juce::String
+                 { return {}; },
+                 nullptr},
+        OpenCase{"document", true, [] (const Documents& d)
+                 { return d.guide.getFullPathName(); },
+                 same},
+        OpenCase{"executable", true, [] (const Documents& d)
+                 { return d.manual.getFullPathName(); },
+                 nullptr},
+        OpenCase{"executableByOthersOnly", true, [] (const Documents& d)
+                 { return d.readOnlyExecutable.getFullPathName(); },
+                 nullptr},
+        OpenCase{"linkToAnExecutable", true, [] (const Documents& d)
+                 { return d.linkToManual.getFullPathName(); },
+                 nullptr},
+        OpenCase{"folder", true, [] (const Documents& d)
+                 { return d.subfolder.getFullPathName(); },
+                 nullptr},
+        OpenCase{"missing", true, [] (const Documents& d)
+                 { return d.folder.getChildFile ("none.pdf").getFullPathName(); },
+                 nullptr},
+        OpenCase{"relative", true, [] (const Documents&) -> juce::String
+                 { return "guide.txt"; },
+                 nullptr},
+        OpenCase{"lineBreakInTheName", true, [] (const Documents& d)
+                 { return d.withLineBreak.getFullPathName(); },
+                 nullptr},
+        OpenCase{"address", true, [] (const Documents&) -> juce::String
+                 { return "https://example.invalid"; },
+                 nullptr}),
+    [] (const auto& row)
+    { return std::string (row.param.name); });
 
 TEST (ShellDocuments, OpenerThatCannotBeStartedReportsFailure)
 {
