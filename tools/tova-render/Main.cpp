@@ -74,6 +74,13 @@ struct Input
     }
 };
 
+/** The channel count as the file gives it. WAV and AIFF keep it in 16 bits, which JUCE reads as
+    a signed short: a count of 32768 or more arrives sign-extended (65535 as 0xffffffff). */
+int channelsInFile (const juce::AudioFormatReader& reader)
+{
+    return (int) (juce::uint16) reader.numChannels;
+}
+
 juce::String openInput (const RenderSettings& settings, Input& input)
 {
     if (settings.usesDemo())
@@ -106,7 +113,7 @@ juce::String openInput (const RenderSettings& settings, Input& input)
     if (input.reader == nullptr)
         return file.getFullPathName() + " is not a readable audio file (WAV or AIFF expected)";
 
-    const auto channels = (int) input.reader->numChannels;
+    const auto channels = channelsInFile (*input.reader);
 
     if (channels != 1 && channels != 2)
         return file.getFullPathName() + " has " + juce::String (channels) + " channels; TOVA takes mono or stereo";

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cstring>
+
 namespace
 {
 juce::AudioBuffer<float> panoramaInput (double sampleRate, int length)
@@ -201,6 +203,32 @@ protected:
         return file;
     }
 
+    /** Overwrites a little-endian field of a chunk of a WAV file; offset counts from the chunk's id. */
+    static void patchWav (const juce::File& file, const char* chunkId, size_t offset, juce::uint32 value, size_t numBytes)
+    {
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (file.loadFileAsData (bytes));
+        auto* data = static_cast<juce::uint8*> (bytes.getData());
+
+        for (size_t position = 12; position + 8 <= bytes.getSize();)
+        {
+            const auto chunkSize = juce::ByteOrder::littleEndianInt (data + position + 4);
+
+            if (std::memcmp (data + position, chunkId, 4) == 0)
+            {
+                for (size_t i = 0; i < numBytes; ++i)
+                    data[position + offset + i] = (juce::uint8) (value >> (8 * i));
+
+                ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+                return;
+            }
+
+            position += 8 + chunkSize + (chunkSize & 1);
+        }
+
+        FAIL() << file.getFileName() << " has no " << chunkId << " chunk";
+    }
+
     static juce::AudioBuffer<float> readWav (const juce::File& file, double& sampleRate)
     {
         juce::WavAudioFormat wav;
@@ -227,6 +255,10 @@ TEST_F (RenderProgram, RefusesBadInputAndValuesAndWritesNothing)
     surround.clear();
     const auto sixChannels = writeWav ("surround.wav", surround, 48000.0, 16);
 
+    // The count field is 16 bits wide; 65535 must not come out as -1.
+    const auto manyChannels = writeWav ("many.wav", surround, 48000.0, 16);
+    patchWav (manyChannels, "fmt ", 10, 65535, 2);
+
     const struct
     {
         juce::StringArray arguments;
@@ -247,6 +279,7 @@ TEST_F (RenderProgram, RefusesBadInputAndValuesAndWritesNothing)
         {{scratch.getChildFile ("missing.wav").getFullPathName()}, 1, "does not exist"},
         {{textFile.getFullPathName()}, 1, "is not a readable audio file"},
         {{sixChannels.getFullPathName()}, 1, "has 6 channels"},
+        {{manyChannels.getFullPathName()}, 1, "has 65535 channels"},
         {{"--plugin", scratch.getChildFile ("None.vst3").getFullPathName()}, 1, "no VST3 bundle"},
     };
 
