@@ -9,6 +9,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 namespace
@@ -81,6 +82,37 @@ int channelsInFile (const juce::AudioFormatReader& reader)
     return (int) (juce::uint16) reader.numChannels;
 }
 
+/** How many whole samples the file's audio data really holds, at most what its header claims.
+    A header written before its audio (a download cut short, a file still being recorded) can
+    claim far more than the file has room for. Nothing when the file cannot be measured. */
+std::optional<juce::int64> samplesHeld (juce::AudioFormatManager& formats, const juce::File& file, const juce::AudioFormatReader& reader)
+{
+    for (int i = 0; i < formats.getNumKnownFormats(); ++i)
+    {
+        auto* format = formats.getKnownFormat (i);
+
+        if (format->getFormatName() != reader.getFormatName())
+            continue;
+
+        std::unique_ptr<juce::MemoryMappedAudioFormatReader> mapped (format->createMemoryMappedReader (file));
+
+        // The mapping is clipped to the file's size, so the mapped samples end where the data does.
+        if (mapped != nullptr && mapped->mapEntireFile())
+            return mapped->getMappedSection().getEnd();
+    }
+
+    return std::nullopt;
+}
+
+/** Says when the file holds less than its header claims: what is rendered is what it holds. */
+juce::String describeShortfall (juce::int64 claimed, juce::int64 held, double sampleRate)
+{
+    if (held >= claimed)
+        return {};
+
+    return "\n           its header claims " + juce::String (claimed) + " samples (" + juce::String ((double) claimed / sampleRate, 2) + " s), the file holds " + juce::String (held) + " samples (" + juce::String ((double) held / sampleRate, 2) + " s): rendering those";
+}
+
 juce::String openInput (const RenderSettings& settings, Input& input)
 {
     if (settings.usesDemo())
@@ -121,13 +153,23 @@ juce::String openInput (const RenderSettings& settings, Input& input)
     if (!(input.reader->sampleRate >= 1000.0 && input.reader->sampleRate <= 768000.0))
         return file.getFullPathName() + " has an unusable sample rate (" + juce::String (input.reader->sampleRate) + " Hz)";
 
-    if (input.reader->lengthInSamples <= 0)
+    const auto claimed = input.reader->lengthInSamples;
+
+    if (claimed <= 0)
+        return file.getFullPathName() + " holds no samples";
+
+    const auto held = samplesHeld (formats, file, *input.reader);
+
+    if (!held.has_value())
+        return "cannot measure the audio data in " + file.getFullPathName();
+
+    if (*held <= 0)
         return file.getFullPathName() + " holds no samples";
 
     input.name = file.getFileNameWithoutExtension();
     input.sampleRate = input.reader->sampleRate;
-    input.length = input.reader->lengthInSamples;
-    input.summary = file.getFullPathName() + ", " + juce::String (input.sampleRate, 0) + " Hz, " + (channels == 1 ? "mono (fed to both channels)" : "stereo") + ", " + juce::String (input.getSeconds(), 2) + " s";
+    input.length = juce::jmin (claimed, *held);
+    input.summary = file.getFullPathName() + ", " + juce::String (input.sampleRate, 0) + " Hz, " + (channels == 1 ? "mono (fed to both channels)" : "stereo") + ", " + juce::String (input.getSeconds(), 2) + " s" + describeShortfall (claimed, *held, input.sampleRate);
     return {};
 }
 

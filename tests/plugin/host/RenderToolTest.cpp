@@ -189,18 +189,22 @@ protected:
         return result;
     }
 
-    juce::File writeWav (const juce::String& name, const juce::AudioBuffer<float>& audio, double sampleRate, int bits) const
+    juce::File writeAudio (juce::AudioFormat&& format, const juce::String& name, const juce::AudioBuffer<float>& audio, double sampleRate, int bits) const
     {
         const auto file = scratch.getChildFile (name);
-        juce::WavAudioFormat wav;
         std::unique_ptr<juce::AudioFormatWriter> writer (
-            wav.createWriterFor (new juce::FileOutputStream (file), sampleRate, (unsigned int) audio.getNumChannels(), bits, {}, 0));
+            format.createWriterFor (new juce::FileOutputStream (file), sampleRate, (unsigned int) audio.getNumChannels(), bits, {}, 0));
         EXPECT_NE (writer, nullptr);
 
         if (writer != nullptr)
             writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
 
         return file;
+    }
+
+    juce::File writeWav (const juce::String& name, const juce::AudioBuffer<float>& audio, double sampleRate, int bits) const
+    {
+        return writeAudio (juce::WavAudioFormat(), name, audio, sampleRate, bits);
     }
 
     /** Overwrites a little-endian field of a chunk of a WAV file; offset counts from the chunk's id. */
@@ -227,6 +231,14 @@ protected:
         }
 
         FAIL() << file.getFileName() << " has no " << chunkId << " chunk";
+    }
+
+    /** Cuts the last bytes off a file, as a download that stopped short does. */
+    static void cutEnd (const juce::File& file, size_t numBytes)
+    {
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (file.loadFileAsData (bytes));
+        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize() - numBytes));
     }
 
     static juce::AudioBuffer<float> readWav (const juce::File& file, double& sampleRate)
@@ -320,6 +332,74 @@ TEST_F (RenderProgram, RendersAWavFileIntoTwoAlignedOutputs)
 
     EXPECT_LT (tova::test::differenceInDb (input, 0, main, 0, input.getNumSamples()), -100.0);
     EXPECT_LT (residual.getMagnitude (0, residual.getNumSamples()), 1.0e-4f);
+}
+
+TEST_F (RenderProgram, RendersWhatTheFileHoldsWhateverItsHeaderClaims)
+{
+    constexpr double sampleRate = 44100.0;
+    constexpr int length = 20000, shortClaim = 12000;
+    constexpr int bits = 24; // AIFF has no 32-bit writer
+    constexpr size_t bytesPerFrame = 2 * bits / 8;
+
+    // Two faded stretches: a render that ends after either has the input's every sample to match.
+    juce::AudioBuffer<float> input (2, length);
+    const auto first = panoramaInput (sampleRate, shortClaim);
+    const auto second = panoramaInput (sampleRate, length - shortClaim);
+
+    for (int c = 0; c < 2; ++c)
+    {
+        input.copyFrom (c, 0, first, c, 0, shortClaim);
+        input.copyFrom (c, shortClaim, second, c, 0, length - shortClaim);
+    }
+
+    const struct
+    {
+        const char* name;
+        bool aiff;
+        juce::uint32 dataSize; ///< written into the WAV's data chunk; 0 leaves it as written
+        size_t bytesCut;       ///< cut from the end of the file
+        juce::int64 claimed;
+        int held;
+    } cases[] = {
+        // First the cases a program that believes the header fails quickly, not after hours of silence.
+        {"WAV cut short in a sample", false, 0, 5 * bytesPerFrame - 3, length, length - 5},
+        {"AIFF cut short in a sample", true, 0, 5 * bytesPerFrame - 3, length, length - 5},
+        {"size field 0xfffffff0", false, 0xfffffff0, 0, 0xfffffff0 / bytesPerFrame, length},
+        {"size field 0x7fffffff", false, 0x7fffffff, 0, 0x7fffffff / bytesPerFrame, length},
+        {"size field 0xffffffff", false, 0xffffffff, 0, 0xffffffff / bytesPerFrame, length},
+        {"size field short of the data", false, shortClaim * bytesPerFrame, 0, shortClaim, length},
+    };
+
+    for (const auto& lengthCase : cases)
+    {
+        SCOPED_TRACE (lengthCase.name);
+        const auto file = lengthCase.aiff ? writeAudio (juce::AiffAudioFormat(), "take.aiff", input, sampleRate, bits)
+                                          : writeWav ("take.wav", input, sampleRate, bits);
+
+        if (lengthCase.dataSize != 0)
+            patchWav (file, "data", 4, lengthCase.dataSize, 4);
+
+        cutEnd (file, lengthCase.bytesCut);
+
+        const auto result = run ({file.getFullPathName()});
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+
+        // The claim stands when it is no more than the file holds.
+        const auto rendered = (int) juce::jmin (lengthCase.claimed, (juce::int64) lengthCase.held);
+        const auto claimsTooMuch = lengthCase.claimed > lengthCase.held;
+        EXPECT_EQ (result.output.contains ("claims " + juce::String (lengthCase.claimed) + " samples"), claimsTooMuch) << result.output;
+        EXPECT_EQ (result.output.contains ("holds " + juce::String (rendered) + " samples"), claimsTooMuch) << result.output;
+
+        double rate = 0.0;
+        const auto main = readWav (outputDirectory.getChildFile (file.getFileNameWithoutExtension() + "-Output.wav"), rate);
+        const auto residual = readWav (outputDirectory.getChildFile (file.getFileNameWithoutExtension() + "-InvOut.wav"), rate);
+        EXPECT_EQ (residual.getNumSamples(), rendered);
+        ASSERT_EQ (main.getNumSamples(), rendered);
+        ASSERT_EQ (main.getNumChannels(), 2);
+        EXPECT_LT (tova::test::differenceInDb (input, 0, main, 0, rendered), -100.0);
+
+        file.deleteFile();
+    }
 }
 
 TEST_F (RenderProgram, SelectionOptionsAndMuteReachThePlugin)
