@@ -5,6 +5,7 @@
 #include "DemoMixture.h"
 #include "HostedTova.h"
 #include "RenderSettings.h"
+#include "StopSignals.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -340,7 +341,7 @@ Rendered renderInput (HostedTova& tova, int latency, Input& input, OutputFiles& 
             rendered.residualAllZero = rendered.residualAllZero && residual.getMagnitude (0, numSamples) == 0.0f;
             return outputs.write (main, residual, numSamples);
         },
-        progressFor (input));
+        progressFor (input), StopSignals::stopRequested);
 
     return rendered;
 }
@@ -352,6 +353,13 @@ void printOutcome (const RenderResult& result, const Input& input, const OutputF
     printLine ("Real-time factor: " + juce::String (factor, 1) + " x (" + juce::String (audioSeconds, 2) + " s of audio in " + juce::String (result.processingSeconds * 1000.0, 1) + " ms of processing)");
     printLine ("Wrote:     " + outputs.mainFile.temporary.getTargetFile().getFullPathName());
     printLine ("           " + outputs.residualFile.temporary.getTargetFile().getFullPathName());
+}
+
+/** A run stopped by SIGINT or SIGTERM says nothing more: unwinding removes what it wrote, and
+    main then ends the process by that signal. */
+int stopped()
+{
+    return exitFailed;
 }
 
 /** Loads the plug-in, renders the input through it and writes both outputs; the files appear
@@ -379,12 +387,19 @@ int render (const RenderSettings& settings)
 
     printSetup (*tova, settings, input, latency);
 
+    if (StopSignals::stopRequested())
+        return stopped();
+
     OutputFiles outputs (settings.outputDirectory, input.name);
 
     if (const auto error = outputs.open (input.sampleRate); error.isNotEmpty())
         return fail (error);
 
     const auto rendered = renderInput (*tova, latency, input, outputs);
+
+    // The last look: a signal after this lets the commit finish, then ends the process.
+    if (StopSignals::stopRequested())
+        return stopped();
 
     if (!rendered.result.ok)
         return fail (rendered.result.error);
@@ -418,12 +433,21 @@ int run (const juce::StringArray& arguments, const juce::File& defaultBundle)
 
 int main (int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
+    tova::render::StopSignals::install();
+    int exitCode = exitFailed;
 
-    juce::StringArray arguments;
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
 
-    for (int i = 1; i < argc; ++i)
-        arguments.add (juce::String::fromUTF8 (argv[i]));
+        juce::StringArray arguments;
 
-    return run (arguments, juce::File (TOVA_DEFAULT_VST3_BUNDLE));
+        for (int i = 1; i < argc; ++i)
+            arguments.add (juce::String::fromUTF8 (argv[i]));
+
+        exitCode = run (arguments, juce::File (TOVA_DEFAULT_VST3_BUNDLE));
+    }
+
+    // Only once everything is torn down, the render's temporary files with it.
+    tova::render::StopSignals::endByCaughtSignal();
+    return exitCode;
 }
