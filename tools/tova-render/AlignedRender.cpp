@@ -4,7 +4,7 @@ namespace tova::render
 {
 RenderResult renderAligned (juce::AudioPluginInstance& plugin, int latencySamples, juce::int64 inputLength,
                             int blockSize, const InputReader& read, const OutputWriter& write,
-                            const ProgressListener& progress)
+                            const ProgressListener& progress, const StopQuery& shouldStop)
 {
     RenderResult result;
     jassert (blockSize > 0 && latencySamples >= 0 && inputLength >= 0);
@@ -33,6 +33,12 @@ RenderResult renderAligned (juce::AudioPluginInstance& plugin, int latencySample
 
     while (processed < totalToProcess)
     {
+        if (shouldStop != nullptr && shouldStop())
+        {
+            result.error = "the render was stopped at sample " + juce::String (processed);
+            return result;
+        }
+
         const auto numSamples = (int) juce::jmin ((juce::int64) blockSize, totalToProcess - processed);
         const auto fromInput = (int) juce::jlimit ((juce::int64) 0, (juce::int64) numSamples, inputLength - processed);
 

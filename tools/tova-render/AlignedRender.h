@@ -19,6 +19,9 @@ using OutputWriter = std::function<bool (const juce::AudioBuffer<float>& main, c
 /** Told the fraction of the render done so far, now and then. */
 using ProgressListener = std::function<void (double fraction)>;
 
+/** Asked before each block whether to give up the render where it is. */
+using StopQuery = std::function<bool()>;
+
 struct RenderResult
 {
     bool ok = false;
@@ -31,8 +34,8 @@ struct RenderResult
     "InvOut" output, in blocks of at most blockSize, and hands on exactly inputLength
     output samples that line up with the input: the first latencySamples samples the
     plug-in produces are dropped, and as many zeros are fed after the input so that its
-    end comes out (the tail is flushed). */
+    end comes out (the tail is flushed). A stop request ends it early, as a failure. */
 RenderResult renderAligned (juce::AudioPluginInstance& plugin, int latencySamples, juce::int64 inputLength,
                             int blockSize, const InputReader& read, const OutputWriter& write,
-                            const ProgressListener& progress = {});
+                            const ProgressListener& progress = {}, const StopQuery& shouldStop = {});
 } // namespace tova::render

@@ -5,10 +5,12 @@
 #include "DemoMixture.h"
 #include "HostedTova.h"
 #include "RenderSettings.h"
+#include "StopSignals.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 namespace
@@ -74,6 +76,44 @@ struct Input
     }
 };
 
+/** The channel count as the file gives it. WAV and AIFF keep it in 16 bits, which JUCE reads as
+    a signed short: a count of 32768 or more arrives sign-extended (65535 as 0xffffffff). */
+int channelsInFile (const juce::AudioFormatReader& reader)
+{
+    return (int) (juce::uint16) reader.numChannels;
+}
+
+/** How many whole samples the file's audio data really holds, at most what its header claims.
+    A header written before its audio (a download cut short, a file still being recorded) can
+    claim far more than the file has room for. Nothing when the file cannot be measured. */
+std::optional<juce::int64> samplesHeld (juce::AudioFormatManager& formats, const juce::File& file, const juce::AudioFormatReader& reader)
+{
+    for (int i = 0; i < formats.getNumKnownFormats(); ++i)
+    {
+        auto* format = formats.getKnownFormat (i);
+
+        if (format->getFormatName() != reader.getFormatName())
+            continue;
+
+        std::unique_ptr<juce::MemoryMappedAudioFormatReader> mapped (format->createMemoryMappedReader (file));
+
+        // The mapping is clipped to the file's size, so the mapped samples end where the data does.
+        if (mapped != nullptr && mapped->mapEntireFile())
+            return mapped->getMappedSection().getEnd();
+    }
+
+    return std::nullopt;
+}
+
+/** Says when the file holds less than its header claims: what is rendered is what it holds. */
+juce::String describeShortfall (juce::int64 claimed, juce::int64 held, double sampleRate)
+{
+    if (held >= claimed)
+        return {};
+
+    return "\n           its header claims " + juce::String (claimed) + " samples (" + juce::String ((double) claimed / sampleRate, 2) + " s), the file holds " + juce::String (held) + " samples (" + juce::String ((double) held / sampleRate, 2) + " s): rendering those";
+}
+
 juce::String openInput (const RenderSettings& settings, Input& input)
 {
     if (settings.usesDemo())
@@ -106,7 +146,7 @@ juce::String openInput (const RenderSettings& settings, Input& input)
     if (input.reader == nullptr)
         return file.getFullPathName() + " is not a readable audio file (WAV or AIFF expected)";
 
-    const auto channels = (int) input.reader->numChannels;
+    const auto channels = channelsInFile (*input.reader);
 
     if (channels != 1 && channels != 2)
         return file.getFullPathName() + " has " + juce::String (channels) + " channels; TOVA takes mono or stereo";
@@ -114,13 +154,23 @@ juce::String openInput (const RenderSettings& settings, Input& input)
     if (!(input.reader->sampleRate >= 1000.0 && input.reader->sampleRate <= 768000.0))
         return file.getFullPathName() + " has an unusable sample rate (" + juce::String (input.reader->sampleRate) + " Hz)";
 
-    if (input.reader->lengthInSamples <= 0)
+    const auto claimed = input.reader->lengthInSamples;
+
+    if (claimed <= 0)
+        return file.getFullPathName() + " holds no samples";
+
+    const auto held = samplesHeld (formats, file, *input.reader);
+
+    if (!held.has_value())
+        return "cannot measure the audio data in " + file.getFullPathName();
+
+    if (*held <= 0)
         return file.getFullPathName() + " holds no samples";
 
     input.name = file.getFileNameWithoutExtension();
     input.sampleRate = input.reader->sampleRate;
-    input.length = input.reader->lengthInSamples;
-    input.summary = file.getFullPathName() + ", " + juce::String (input.sampleRate, 0) + " Hz, " + (channels == 1 ? "mono (fed to both channels)" : "stereo") + ", " + juce::String (input.getSeconds(), 2) + " s";
+    input.length = juce::jmin (claimed, *held);
+    input.summary = file.getFullPathName() + ", " + juce::String (input.sampleRate, 0) + " Hz, " + (channels == 1 ? "mono (fed to both channels)" : "stereo") + ", " + juce::String (input.getSeconds(), 2) + " s" + describeShortfall (claimed, *held, input.sampleRate);
     return {};
 }
 
@@ -291,7 +341,7 @@ Rendered renderInput (HostedTova& tova, int latency, Input& input, OutputFiles& 
             rendered.residualAllZero = rendered.residualAllZero && residual.getMagnitude (0, numSamples) == 0.0f;
             return outputs.write (main, residual, numSamples);
         },
-        progressFor (input));
+        progressFor (input), StopSignals::stopRequested);
 
     return rendered;
 }
@@ -303,6 +353,13 @@ void printOutcome (const RenderResult& result, const Input& input, const OutputF
     printLine ("Real-time factor: " + juce::String (factor, 1) + " x (" + juce::String (audioSeconds, 2) + " s of audio in " + juce::String (result.processingSeconds * 1000.0, 1) + " ms of processing)");
     printLine ("Wrote:     " + outputs.mainFile.temporary.getTargetFile().getFullPathName());
     printLine ("           " + outputs.residualFile.temporary.getTargetFile().getFullPathName());
+}
+
+/** A run stopped by SIGINT or SIGTERM says nothing more: unwinding removes what it wrote, and
+    main then ends the process by that signal. */
+int stopped()
+{
+    return exitFailed;
 }
 
 /** Loads the plug-in, renders the input through it and writes both outputs; the files appear
@@ -330,12 +387,19 @@ int render (const RenderSettings& settings)
 
     printSetup (*tova, settings, input, latency);
 
+    if (StopSignals::stopRequested())
+        return stopped();
+
     OutputFiles outputs (settings.outputDirectory, input.name);
 
     if (const auto error = outputs.open (input.sampleRate); error.isNotEmpty())
         return fail (error);
 
     const auto rendered = renderInput (*tova, latency, input, outputs);
+
+    // The last look: a signal after this lets the commit finish, then ends the process.
+    if (StopSignals::stopRequested())
+        return stopped();
 
     if (!rendered.result.ok)
         return fail (rendered.result.error);
@@ -369,12 +433,21 @@ int run (const juce::StringArray& arguments, const juce::File& defaultBundle)
 
 int main (int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
+    tova::render::StopSignals::install();
+    int exitCode = exitFailed;
 
-    juce::StringArray arguments;
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
 
-    for (int i = 1; i < argc; ++i)
-        arguments.add (juce::String::fromUTF8 (argv[i]));
+        juce::StringArray arguments;
 
-    return run (arguments, juce::File (TOVA_DEFAULT_VST3_BUNDLE));
+        for (int i = 1; i < argc; ++i)
+            arguments.add (juce::String::fromUTF8 (argv[i]));
+
+        exitCode = run (arguments, juce::File (TOVA_DEFAULT_VST3_BUNDLE));
+    }
+
+    // Only once everything is torn down, the render's temporary files with it.
+    tova::render::StopSignals::endByCaughtSignal();
+    return exitCode;
 }

@@ -6,6 +6,16 @@
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
 namespace
 {
 juce::AudioBuffer<float> panoramaInput (double sampleRate, int length)
@@ -39,7 +49,8 @@ struct CollectedRender
     juce::AudioBuffer<float> main, residual;
 };
 
-CollectedRender renderBuffer (tova::render::HostedTova& tova, int latency, const juce::AudioBuffer<float>& input, int blockSize)
+CollectedRender renderBuffer (tova::render::HostedTova& tova, int latency, const juce::AudioBuffer<float>& input, int blockSize,
+                              const tova::render::StopQuery& shouldStop = {})
 {
     CollectedRender collected;
     collected.main.setSize (2, input.getNumSamples() + 1);
@@ -69,7 +80,8 @@ CollectedRender renderBuffer (tova::render::HostedTova& tova, int latency, const
 
             written += numSamples;
             return true;
-        });
+        },
+        {}, shouldStop);
 
     return collected;
 }
@@ -100,6 +112,29 @@ TEST (AlignedRender, OutputLinesUpWithTheInputFromFirstToLastSample)
     EXPECT_LT (tova::test::differenceInDb (input, 0, rendered.main, 0, burstLength), -100.0) << "the start is in place";
     EXPECT_LT (tova::test::differenceInDb (input, 0, rendered.main, length - burstLength, burstLength), -100.0)
         << "the end came out: the tail was flushed";
+}
+
+TEST (AlignedRender, StopsBetweenBlocksWhenAsked)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 2048, blocksBeforeStop = 5;
+    juce::String error;
+    auto tova = tova::render::HostedTova::load (tova::test::builtBundle(), sampleRate, blockSize, error);
+    ASSERT_NE (tova, nullptr) << error;
+    const auto latency = tova->prepare (sampleRate, blockSize);
+    const auto expectedWritten = blocksBeforeStop * blockSize - latency;
+    ASSERT_GT (expectedWritten, 0);
+
+    const auto input = panoramaInput (sampleRate, 4 * blocksBeforeStop * blockSize);
+    int blocksAsked = 0;
+    const auto rendered = renderBuffer (*tova, latency, input, blockSize, [&blocksAsked]
+                                        { return ++blocksAsked > blocksBeforeStop; });
+
+    EXPECT_FALSE (rendered.result.ok);
+    EXPECT_TRUE (rendered.result.error.contains ("stopped")) << rendered.result.error;
+    EXPECT_EQ (blocksAsked, blocksBeforeStop + 1) << "asked before every block, and the render ended at the first yes";
+    EXPECT_EQ (rendered.result.samplesWritten, expectedWritten);
+    EXPECT_LT (tova::test::differenceInDb (input, 0, rendered.main, 0, expectedWritten), -100.0);
 }
 
 TEST (AlignedRender, ResidualMuteReachesThePluginThroughItsState)
@@ -150,6 +185,167 @@ TEST (HostedTova, LoadExplainsWhatIsWrongWithTheBundle)
 }
 
 //==============================================================================
+/** The built tova-render started with posix_spawn, which unlike juce::ChildProcess tells
+    whether a run ended by a signal, and by which.
+
+    Its stderr pipe starts out full, so the first line it writes there (the first progress line
+    of a long render) waits until finish() reads: however fast the machine, the render cannot
+    end before the test has done what it means to do meanwhile. */
+class SpawnedRender
+{
+public:
+    explicit SpawnedRender (const juce::StringArray& arguments)
+    {
+        int outPipe[2], errPipe[2];
+
+        if (pipe2 (outPipe, O_CLOEXEC) != 0)
+            return;
+
+        if (pipe2 (errPipe, O_CLOEXEC) != 0)
+        {
+            close (outPipe[0]);
+            close (outPipe[1]);
+            return;
+        }
+
+        stdoutRead = outPipe[0];
+        stderrRead = errPipe[0];
+        stderrFiller = fillPipe (errPipe[1]);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init (&actions);
+        posix_spawn_file_actions_adddup2 (&actions, outPipe[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2 (&actions, errPipe[1], STDERR_FILENO);
+
+        // The test runner may have left SIGINT ignored (a background job) or blocked.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init (&attributes);
+        sigset_t defaults, none;
+        sigemptyset (&defaults);
+        sigaddset (&defaults, SIGINT);
+        sigaddset (&defaults, SIGTERM);
+        sigemptyset (&none);
+        posix_spawnattr_setsigdefault (&attributes, &defaults);
+        posix_spawnattr_setsigmask (&attributes, &none);
+        posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+        std::vector<juce::String> strings (arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+
+        for (auto& argument : strings)
+            argv.push_back (const_cast<char*> (argument.toRawUTF8()));
+
+        argv.push_back (nullptr);
+
+        if (posix_spawn (&pid, argv[0], &actions, &attributes, argv.data(), environ) != 0)
+            pid = -1;
+
+        posix_spawnattr_destroy (&attributes);
+        posix_spawn_file_actions_destroy (&actions);
+        close (outPipe[1]);
+        close (errPipe[1]);
+    }
+
+    ~SpawnedRender()
+    {
+        if (pid > 0 && !ended)
+        {
+            kill (pid, SIGKILL);
+            waitpid (pid, &status, 0);
+        }
+
+        for (const auto fd : {stdoutRead, stderrRead})
+            if (fd >= 0)
+                close (fd);
+    }
+
+    bool started() const { return pid > 0; }
+    pid_t getPid() const { return pid; }
+
+    /** True once the program has ended (without waiting for it). */
+    bool hasEnded()
+    {
+        ended = ended || waitpid (pid, &status, WNOHANG) == pid;
+        return ended;
+    }
+
+    struct Ending
+    {
+        int status = 0; ///< as waitpid gives it
+        juce::String output;
+    };
+
+    /** Reads all the program writes (less the filler) and waits for its end. A program that has
+        not ended after a generous while is killed, which the caller sees as SIGKILL. */
+    Ending finish()
+    {
+        std::string out, err;
+        pollfd fds[] = {{stdoutRead, POLLIN, 0}, {stderrRead, POLLIN, 0}};
+        std::string* texts[] = {&out, &err};
+        const auto giveUpAt = juce::Time::getMillisecondCounter() + hangGuardMs;
+
+        while (fds[0].fd >= 0 || fds[1].fd >= 0)
+        {
+            if (juce::Time::getMillisecondCounter() > giveUpAt && !hasEnded())
+                kill (pid, SIGKILL);
+
+            if (poll (fds, 2, 100) < 0)
+                break;
+
+            for (size_t i = 0; i < 2; ++i)
+            {
+                if (fds[i].fd < 0 || fds[i].revents == 0)
+                    continue;
+
+                char buffer[4096];
+                const auto numRead = read (fds[i].fd, buffer, sizeof (buffer));
+
+                if (numRead > 0)
+                    texts[i]->append (buffer, (size_t) numRead);
+                else
+                    fds[i].fd = -1; // the program closed it (or it failed): no more to read
+            }
+        }
+
+        if (!ended)
+            waitpid (pid, &status, 0);
+
+        ended = true;
+        Ending ending;
+        ending.status = status;
+        ending.output = juce::String::fromUTF8 (out.c_str()) + juce::String::fromUTF8 (err.c_str() + juce::jmin (stderrFiller, err.size()));
+        return ending;
+    }
+
+    static constexpr juce::uint32 hangGuardMs = 120000;
+
+private:
+    /** Fills a pipe to the brim through its write end; returns how many bytes went in. */
+    static size_t fillPipe (int writeEnd)
+    {
+        const auto flags = fcntl (writeEnd, F_GETFL);
+        fcntl (writeEnd, F_SETFL, flags | O_NONBLOCK);
+        const char filler[4096] = {};
+        size_t total = 0;
+
+        // Smaller and smaller writes top up the last page too.
+        for (size_t chunk = sizeof (filler); chunk > 0; chunk /= 2)
+            for (ssize_t written; (written = write (writeEnd, filler, chunk)) > 0;)
+                total += (size_t) written;
+
+        // The program must wait on the full pipe, not fail to write to it.
+        fcntl (writeEnd, F_SETFL, flags);
+        return total;
+    }
+
+    pid_t pid = -1;
+    int stdoutRead = -1, stderrRead = -1;
+    size_t stderrFiller = 0;
+    int status = 0;
+    bool ended = false;
+};
+
+//==============================================================================
 /** Runs the built tova-render with a scratch folder of its own. */
 class RenderProgram : public ::testing::Test
 {
@@ -187,18 +383,62 @@ protected:
         return result;
     }
 
-    juce::File writeWav (const juce::String& name, const juce::AudioBuffer<float>& audio, double sampleRate, int bits) const
+    juce::File writeAudio (juce::AudioFormat&& format, const juce::String& name, const juce::AudioBuffer<float>& audio, double sampleRate, int bits) const
     {
         const auto file = scratch.getChildFile (name);
-        juce::WavAudioFormat wav;
         std::unique_ptr<juce::AudioFormatWriter> writer (
-            wav.createWriterFor (new juce::FileOutputStream (file), sampleRate, (unsigned int) audio.getNumChannels(), bits, {}, 0));
+            format.createWriterFor (new juce::FileOutputStream (file), sampleRate, (unsigned int) audio.getNumChannels(), bits, {}, 0));
         EXPECT_NE (writer, nullptr);
 
         if (writer != nullptr)
             writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
 
         return file;
+    }
+
+    juce::File writeWav (const juce::String& name, const juce::AudioBuffer<float>& audio, double sampleRate, int bits) const
+    {
+        return writeAudio (juce::WavAudioFormat(), name, audio, sampleRate, bits);
+    }
+
+    /** Overwrites a little-endian field of a chunk of a WAV file; offset counts from the chunk's id. */
+    static void patchWav (const juce::File& file, const char* chunkId, size_t offset, juce::uint32 value, size_t numBytes)
+    {
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (file.loadFileAsData (bytes));
+        auto* data = static_cast<juce::uint8*> (bytes.getData());
+
+        for (size_t position = 12; position + 8 <= bytes.getSize();)
+        {
+            const auto chunkSize = juce::ByteOrder::littleEndianInt (data + position + 4);
+
+            if (std::memcmp (data + position, chunkId, 4) == 0)
+            {
+                for (size_t i = 0; i < numBytes; ++i)
+                    data[position + offset + i] = (juce::uint8) (value >> (8 * i));
+
+                ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+                return;
+            }
+
+            position += 8 + chunkSize + (chunkSize & 1);
+        }
+
+        FAIL() << file.getFileName() << " has no " << chunkId << " chunk";
+    }
+
+    /** Cuts the last bytes off a file, as a download that stopped short does. */
+    static void cutEnd (const juce::File& file, size_t numBytes)
+    {
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (file.loadFileAsData (bytes));
+        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize() - numBytes));
+    }
+
+    /** Every file in the output folder, hidden ones included. */
+    juce::Array<juce::File> filesInOutput() const
+    {
+        return outputDirectory.findChildFiles (juce::File::findFilesAndDirectories, true, "*");
     }
 
     static juce::AudioBuffer<float> readWav (const juce::File& file, double& sampleRate)
@@ -227,6 +467,10 @@ TEST_F (RenderProgram, RefusesBadInputAndValuesAndWritesNothing)
     surround.clear();
     const auto sixChannels = writeWav ("surround.wav", surround, 48000.0, 16);
 
+    // The count field is 16 bits wide; 65535 must not come out as -1.
+    const auto manyChannels = writeWav ("many.wav", surround, 48000.0, 16);
+    patchWav (manyChannels, "fmt ", 10, 65535, 2);
+
     const struct
     {
         juce::StringArray arguments;
@@ -247,6 +491,7 @@ TEST_F (RenderProgram, RefusesBadInputAndValuesAndWritesNothing)
         {{scratch.getChildFile ("missing.wav").getFullPathName()}, 1, "does not exist"},
         {{textFile.getFullPathName()}, 1, "is not a readable audio file"},
         {{sixChannels.getFullPathName()}, 1, "has 6 channels"},
+        {{manyChannels.getFullPathName()}, 1, "has 65535 channels"},
         {{"--plugin", scratch.getChildFile ("None.vst3").getFullPathName()}, 1, "no VST3 bundle"},
     };
 
@@ -287,6 +532,74 @@ TEST_F (RenderProgram, RendersAWavFileIntoTwoAlignedOutputs)
 
     EXPECT_LT (tova::test::differenceInDb (input, 0, main, 0, input.getNumSamples()), -100.0);
     EXPECT_LT (residual.getMagnitude (0, residual.getNumSamples()), 1.0e-4f);
+}
+
+TEST_F (RenderProgram, RendersWhatTheFileHoldsWhateverItsHeaderClaims)
+{
+    constexpr double sampleRate = 44100.0;
+    constexpr int length = 20000, shortClaim = 12000;
+    constexpr int bits = 24; // AIFF has no 32-bit writer
+    constexpr size_t bytesPerFrame = 2 * bits / 8;
+
+    // Two faded stretches: a render that ends after either has the input's every sample to match.
+    juce::AudioBuffer<float> input (2, length);
+    const auto first = panoramaInput (sampleRate, shortClaim);
+    const auto second = panoramaInput (sampleRate, length - shortClaim);
+
+    for (int c = 0; c < 2; ++c)
+    {
+        input.copyFrom (c, 0, first, c, 0, shortClaim);
+        input.copyFrom (c, shortClaim, second, c, 0, length - shortClaim);
+    }
+
+    const struct
+    {
+        const char* name;
+        bool aiff;
+        juce::uint32 dataSize; ///< written into the WAV's data chunk; 0 leaves it as written
+        size_t bytesCut;       ///< cut from the end of the file
+        juce::int64 claimed;
+        int held;
+    } cases[] = {
+        // First the cases a program that believes the header fails quickly, not after hours of silence.
+        {"WAV cut short in a sample", false, 0, 5 * bytesPerFrame - 3, length, length - 5},
+        {"AIFF cut short in a sample", true, 0, 5 * bytesPerFrame - 3, length, length - 5},
+        {"size field 0xfffffff0", false, 0xfffffff0, 0, 0xfffffff0 / bytesPerFrame, length},
+        {"size field 0x7fffffff", false, 0x7fffffff, 0, 0x7fffffff / bytesPerFrame, length},
+        {"size field 0xffffffff", false, 0xffffffff, 0, 0xffffffff / bytesPerFrame, length},
+        {"size field short of the data", false, shortClaim * bytesPerFrame, 0, shortClaim, length},
+    };
+
+    for (const auto& lengthCase : cases)
+    {
+        SCOPED_TRACE (lengthCase.name);
+        const auto file = lengthCase.aiff ? writeAudio (juce::AiffAudioFormat(), "take.aiff", input, sampleRate, bits)
+                                          : writeWav ("take.wav", input, sampleRate, bits);
+
+        if (lengthCase.dataSize != 0)
+            patchWav (file, "data", 4, lengthCase.dataSize, 4);
+
+        cutEnd (file, lengthCase.bytesCut);
+
+        const auto result = run ({file.getFullPathName()});
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+
+        // The claim stands when it is no more than the file holds.
+        const auto rendered = (int) juce::jmin (lengthCase.claimed, (juce::int64) lengthCase.held);
+        const auto claimsTooMuch = lengthCase.claimed > lengthCase.held;
+        EXPECT_EQ (result.output.contains ("claims " + juce::String (lengthCase.claimed) + " samples"), claimsTooMuch) << result.output;
+        EXPECT_EQ (result.output.contains ("holds " + juce::String (rendered) + " samples"), claimsTooMuch) << result.output;
+
+        double rate = 0.0;
+        const auto main = readWav (outputDirectory.getChildFile (file.getFileNameWithoutExtension() + "-Output.wav"), rate);
+        const auto residual = readWav (outputDirectory.getChildFile (file.getFileNameWithoutExtension() + "-InvOut.wav"), rate);
+        EXPECT_EQ (residual.getNumSamples(), rendered);
+        ASSERT_EQ (main.getNumSamples(), rendered);
+        ASSERT_EQ (main.getNumChannels(), 2);
+        EXPECT_LT (tova::test::differenceInDb (input, 0, main, 0, rendered), -100.0);
+
+        file.deleteFile();
+    }
 }
 
 TEST_F (RenderProgram, SelectionOptionsAndMuteReachThePlugin)
@@ -359,5 +672,41 @@ TEST_F (RenderProgram, RendersTheDemoWithoutAnInput)
     EXPECT_GT (main.getNumSamples(), 0);
     EXPECT_GT (main.getMagnitude (0, main.getNumSamples()), 0.1f);
     EXPECT_TRUE (outputDirectory.getChildFile ("demo-InvOut.wav").existsAsFile());
+}
+TEST_F (RenderProgram, StoppedBySignalRemovesWhatItWroteAndEndsByThatSignal)
+{
+    // Long enough to show progress, whose first line SpawnedRender holds back; small on disk.
+    constexpr double sampleRate = 8000.0;
+    juce::AudioBuffer<float> silence (1, (int) (40 * sampleRate));
+    silence.clear();
+    const auto input = writeWav ("long.wav", silence, sampleRate, 16);
+
+    for (const auto signal : {SIGINT, SIGTERM})
+    {
+        SCOPED_TRACE (strsignal (signal));
+        outputDirectory.deleteRecursively();
+
+        SpawnedRender program ({TOVA_RENDER_EXECUTABLE, "--output-dir", outputDirectory.getFullPathName(), input.getFullPathName()});
+        ASSERT_TRUE (program.started());
+
+        // Its two temporaries in place: it is rendering, and cannot end before the signal.
+        const auto giveUpAt = juce::Time::getMillisecondCounter() + SpawnedRender::hangGuardMs;
+
+        while (outputDirectory.getNumberOfChildFiles (juce::File::findFiles) < 2 && !program.hasEnded() && juce::Time::getMillisecondCounter() < giveUpAt)
+            juce::Thread::sleep (2);
+
+        ASSERT_FALSE (program.hasEnded()) << program.finish().output;
+        ASSERT_EQ (outputDirectory.getNumberOfChildFiles (juce::File::findFiles), 2) << "it never started writing";
+        ASSERT_EQ (kill (program.getPid(), signal), 0);
+
+        const auto ending = program.finish();
+        ASSERT_TRUE (WIFSIGNALED (ending.status)) << "exit code " << WEXITSTATUS (ending.status) << "\n"
+                                                  << ending.output;
+        EXPECT_EQ (WTERMSIG (ending.status), signal) << ending.output;
+        EXPECT_TRUE (filesInOutput().isEmpty()) << filesInOutput()[0].getFullPathName();
+        EXPECT_FALSE (ending.output.contains ("Wrote:")) << ending.output;
+        EXPECT_FALSE (ending.output.contains ("Rendering: 100%")) << "it stopped at the signal, not at the end\n"
+                                                                  << ending.output;
+    }
 }
 } // namespace
