@@ -3,18 +3,14 @@
 #include "HostedPlugin.h"
 #include "HostedTova.h"
 
+#include "support/SpawnedProgram.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace
 {
@@ -185,167 +181,6 @@ TEST (HostedTova, LoadExplainsWhatIsWrongWithTheBundle)
 }
 
 //==============================================================================
-/** The built tova-render started with posix_spawn, which unlike juce::ChildProcess tells
-    whether a run ended by a signal, and by which.
-
-    Its stderr pipe starts out full, so the first line it writes there (the first progress line
-    of a long render) waits until finish() reads: however fast the machine, the render cannot
-    end before the test has done what it means to do meanwhile. */
-class SpawnedRender
-{
-public:
-    explicit SpawnedRender (const juce::StringArray& arguments)
-    {
-        int outPipe[2], errPipe[2];
-
-        if (pipe2 (outPipe, O_CLOEXEC) != 0)
-            return;
-
-        if (pipe2 (errPipe, O_CLOEXEC) != 0)
-        {
-            close (outPipe[0]);
-            close (outPipe[1]);
-            return;
-        }
-
-        stdoutRead = outPipe[0];
-        stderrRead = errPipe[0];
-        stderrFiller = fillPipe (errPipe[1]);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init (&actions);
-        posix_spawn_file_actions_adddup2 (&actions, outPipe[1], STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2 (&actions, errPipe[1], STDERR_FILENO);
-
-        // The test runner may have left SIGINT ignored (a background job) or blocked.
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init (&attributes);
-        sigset_t defaults, none;
-        sigemptyset (&defaults);
-        sigaddset (&defaults, SIGINT);
-        sigaddset (&defaults, SIGTERM);
-        sigemptyset (&none);
-        posix_spawnattr_setsigdefault (&attributes, &defaults);
-        posix_spawnattr_setsigmask (&attributes, &none);
-        posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-        std::vector<juce::String> strings (arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-
-        for (auto& argument : strings)
-            argv.push_back (const_cast<char*> (argument.toRawUTF8()));
-
-        argv.push_back (nullptr);
-
-        if (posix_spawn (&pid, argv[0], &actions, &attributes, argv.data(), environ) != 0)
-            pid = -1;
-
-        posix_spawnattr_destroy (&attributes);
-        posix_spawn_file_actions_destroy (&actions);
-        close (outPipe[1]);
-        close (errPipe[1]);
-    }
-
-    ~SpawnedRender()
-    {
-        if (pid > 0 && !ended)
-        {
-            kill (pid, SIGKILL);
-            waitpid (pid, &status, 0);
-        }
-
-        for (const auto fd : {stdoutRead, stderrRead})
-            if (fd >= 0)
-                close (fd);
-    }
-
-    bool started() const { return pid > 0; }
-    pid_t getPid() const { return pid; }
-
-    /** True once the program has ended (without waiting for it). */
-    bool hasEnded()
-    {
-        ended = ended || waitpid (pid, &status, WNOHANG) == pid;
-        return ended;
-    }
-
-    struct Ending
-    {
-        int status = 0; ///< as waitpid gives it
-        juce::String output;
-    };
-
-    /** Reads all the program writes (less the filler) and waits for its end. A program that has
-        not ended after a generous while is killed, which the caller sees as SIGKILL. */
-    Ending finish()
-    {
-        std::string out, err;
-        pollfd fds[] = {{stdoutRead, POLLIN, 0}, {stderrRead, POLLIN, 0}};
-        std::string* texts[] = {&out, &err};
-        const auto giveUpAt = juce::Time::getMillisecondCounter() + hangGuardMs;
-
-        while (fds[0].fd >= 0 || fds[1].fd >= 0)
-        {
-            if (juce::Time::getMillisecondCounter() > giveUpAt && !hasEnded())
-                kill (pid, SIGKILL);
-
-            if (poll (fds, 2, 100) < 0)
-                break;
-
-            for (size_t i = 0; i < 2; ++i)
-            {
-                if (fds[i].fd < 0 || fds[i].revents == 0)
-                    continue;
-
-                char buffer[4096];
-                const auto numRead = read (fds[i].fd, buffer, sizeof (buffer));
-
-                if (numRead > 0)
-                    texts[i]->append (buffer, (size_t) numRead);
-                else
-                    fds[i].fd = -1; // the program closed it (or it failed): no more to read
-            }
-        }
-
-        if (!ended)
-            waitpid (pid, &status, 0);
-
-        ended = true;
-        Ending ending;
-        ending.status = status;
-        ending.output = juce::String::fromUTF8 (out.c_str()) + juce::String::fromUTF8 (err.c_str() + juce::jmin (stderrFiller, err.size()));
-        return ending;
-    }
-
-    static constexpr juce::uint32 hangGuardMs = 120000;
-
-private:
-    /** Fills a pipe to the brim through its write end; returns how many bytes went in. */
-    static size_t fillPipe (int writeEnd)
-    {
-        const auto flags = fcntl (writeEnd, F_GETFL);
-        fcntl (writeEnd, F_SETFL, flags | O_NONBLOCK);
-        const char filler[4096] = {};
-        size_t total = 0;
-
-        // Smaller and smaller writes top up the last page too.
-        for (size_t chunk = sizeof (filler); chunk > 0; chunk /= 2)
-            for (ssize_t written; (written = write (writeEnd, filler, chunk)) > 0;)
-                total += (size_t) written;
-
-        // The program must wait on the full pipe, not fail to write to it.
-        fcntl (writeEnd, F_SETFL, flags);
-        return total;
-    }
-
-    pid_t pid = -1;
-    int stdoutRead = -1, stderrRead = -1;
-    size_t stderrFiller = 0;
-    int status = 0;
-    bool ended = false;
-};
-
-//==============================================================================
 /** Runs the built tova-render with a scratch folder of its own. */
 class RenderProgram : public ::testing::Test
 {
@@ -371,16 +206,9 @@ protected:
         arguments.insert (0, "--output-dir");
         arguments.insert (0, TOVA_RENDER_EXECUTABLE);
 
-        juce::ChildProcess process;
-        Run result;
-
-        if (!process.start (arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-            return result;
-
-        result.output = process.readAllProcessOutput();
-        process.waitForProcessToFinish (60000);
-        result.exitCode = (int) process.getExitCode();
-        return result;
+        tova::test::SpawnedProgram program (arguments);
+        const auto ending = program.finish();
+        return {ending.getExitCode(), ending.output};
     }
 
     juce::File writeAudio (juce::AudioFormat&& format, const juce::String& name, const juce::AudioBuffer<float>& audio, double sampleRate, int bits) const
@@ -673,9 +501,10 @@ TEST_F (RenderProgram, RendersTheDemoWithoutAnInput)
     EXPECT_GT (main.getMagnitude (0, main.getNumSamples()), 0.1f);
     EXPECT_TRUE (outputDirectory.getChildFile ("demo-InvOut.wav").existsAsFile());
 }
+
 TEST_F (RenderProgram, StoppedBySignalRemovesWhatItWroteAndEndsByThatSignal)
 {
-    // Long enough to show progress, whose first line SpawnedRender holds back; small on disk.
+    // Long enough to show progress, whose first line is held back; small on disk.
     constexpr double sampleRate = 8000.0;
     juce::AudioBuffer<float> silence (1, (int) (40 * sampleRate));
     silence.clear();
@@ -686,11 +515,11 @@ TEST_F (RenderProgram, StoppedBySignalRemovesWhatItWroteAndEndsByThatSignal)
         SCOPED_TRACE (strsignal (signal));
         outputDirectory.deleteRecursively();
 
-        SpawnedRender program ({TOVA_RENDER_EXECUTABLE, "--output-dir", outputDirectory.getFullPathName(), input.getFullPathName()});
+        tova::test::SpawnedProgram program ({TOVA_RENDER_EXECUTABLE, "--output-dir", outputDirectory.getFullPathName(), input.getFullPathName()}, true);
         ASSERT_TRUE (program.started());
 
         // Its two temporaries in place: it is rendering, and cannot end before the signal.
-        const auto giveUpAt = juce::Time::getMillisecondCounter() + SpawnedRender::hangGuardMs;
+        const auto giveUpAt = juce::Time::getMillisecondCounter() + tova::test::SpawnedProgram::hangGuardMs;
 
         while (outputDirectory.getNumberOfChildFiles (juce::File::findFiles) < 2 && !program.hasEnded() && juce::Time::getMillisecondCounter() < giveUpAt)
             juce::Thread::sleep (2);
