@@ -33,6 +33,23 @@ bool hasChildProcesses()
     return false;
 }
 
+/** Waits until this process has no child processes, running or ended but not yet reaped;
+    false when some are still there at the deadline. */
+bool waitForChildrenToEnd (int timeoutMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (hasChildProcesses())
+    {
+        if (juce::Time::getMillisecondCounter() >= deadline)
+            return !hasChildProcesses();
+
+        juce::Thread::sleep (10);
+    }
+
+    return true;
+}
+
 juce::String recordingScript (const juce::File& log)
 {
     return "#!/bin/sh\n"
@@ -87,18 +104,4 @@ std::vector<juce::StringArray> StandInOpener::getRunsOnceEnded (int timeoutMs) c
     return runs;
 }
 
-bool waitForChildrenToEnd (int timeoutMs)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (hasChildProcesses())
-    {
-        if (juce::Time::getMillisecondCounter() >= deadline)
-            return !hasChildProcesses();
-
-        juce::Thread::sleep (10);
-    }
-
-    return true;
-}
 } // namespace tova::test

@@ -11,8 +11,8 @@ namespace tova::test
     the arguments of each run; the other kinds make the opener missing from PATH or present but
     impossible to execute. PATH and the folder are restored and removed when it goes.
 
-    A run is over once the opener has been reaped, so after waitForChildrenToEnd the runs read
-    are all there will be: a test can tell "opened once, so" from "opened nothing". */
+    A run is over once the opener has been reaped, so the runs read once this process has no
+    child left are all there will be: a test can tell "opened once, so" from "opened nothing". */
 class StandInOpener
 {
 public:
@@ -41,8 +41,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (StandInOpener)
 };
-
-/** Waits until this process has no child processes, running or ended but not yet reaped;
-    false when some are still there at the deadline. */
-[[nodiscard]] bool waitForChildrenToEnd (int timeoutMs = 10000);
 } // namespace tova::test

@@ -45,18 +45,12 @@ void HyperlinkComponent::mouseExit (const juce::MouseEvent&) { setTextColour (te
 
 void HyperlinkComponent::mouseUp (const juce::MouseEvent&)
 {
-    // Nothing is reported either way: a link that cannot be opened stays as it is.
+    // Nothing is reported either way: a link that cannot be opened (a missing file among
+    // them) stays as it is.
     if (url.isLocalFile())
-    {
-        const auto path = url.getLocalFile().getFullPathName();
-
-        if (ShellDocuments::fileExists (path))
-            ShellDocuments::openFile (path);
-    }
+        ShellDocuments::openFile (url.getLocalFile().getFullPathName());
     else
-    {
         ShellDocuments::openAddress (url.toString (true));
-    }
 }
 
 void HyperlinkComponent::resized()

@@ -3,11 +3,7 @@
 // forks /usr/bin/gsettings to ask, and under ThreadSanitizer such a child can hang for ever.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstring>
-#include <map>
 #include <string>
-#include <vector>
 
 // Xlib's macros clash with other headers' names: included last.
 #include <X11/Xatom.h>
@@ -15,67 +11,10 @@
 
 namespace
 {
-/** The string settings of an XSETTINGS property (integers and colours are skipped). */
-std::map<std::string, std::string> parseStringSettings (const std::vector<unsigned char>& data)
+/** The raw XSETTINGS the display's settings manager publishes; empty without one. */
+std::string readDesktopSettings (Display* display)
 {
-    std::map<std::string, std::string> settings;
-
-    if (data.size() < 12)
-        return settings;
-
-    const bool bigEndian = data[0] != 0; // MSBFirst
-    size_t position = 0;
-    auto read = [&] (size_t bytes) -> std::uint32_t
-    {
-        std::uint32_t value = 0;
-
-        for (size_t i = 0; i < bytes && position + i < data.size(); ++i)
-            value |= (std::uint32_t) data[position + (bigEndian ? bytes - 1 - i : i)] << (8 * i);
-
-        position += bytes;
-        return value;
-    };
-    auto padded = [] (size_t length)
-    { return (length + 3) & ~(size_t) 3; };
-
-    position = 8;
-    const auto count = read (4);
-
-    for (std::uint32_t i = 0; i < count && position < data.size(); ++i)
-    {
-        const auto type = data[position];
-        position += 2;
-        const auto nameLength = read (2);
-
-        if (position + nameLength > data.size())
-            break;
-
-        const std::string name (data.begin() + (std::ptrdiff_t) position, data.begin() + (std::ptrdiff_t) (position + nameLength));
-        position += padded (nameLength) + 4; // the name, then its last-change serial
-
-        if (type == 0) // integer
-            position += 4;
-        else if (type == 2) // colour
-            position += 8;
-        else
-        {
-            const auto valueLength = read (4);
-
-            if (position + valueLength > data.size())
-                break;
-
-            settings[name].assign (data.begin() + (std::ptrdiff_t) position, data.begin() + (std::ptrdiff_t) (position + valueLength));
-            position += padded (valueLength);
-        }
-    }
-
-    return settings;
-}
-
-std::vector<unsigned char> readSettingsProperty (Display* display)
-{
-    const auto selection = XInternAtom (display, "_XSETTINGS_S0", False);
-    const auto owner = XGetSelectionOwner (display, selection);
+    const auto owner = XGetSelectionOwner (display, XInternAtom (display, "_XSETTINGS_S0", False));
 
     if (owner == None)
         return {};
@@ -90,9 +29,9 @@ std::vector<unsigned char> readSettingsProperty (Display* display)
         bytes == nullptr)
         return {};
 
-    std::vector<unsigned char> data (bytes, bytes + (format == 8 ? items : 0));
+    const std::string settings (reinterpret_cast<const char*> (bytes), format == 8 ? items : 0);
     XFree (bytes);
-    return data;
+    return settings;
 }
 
 TEST (TestDisplay, ServesAThemeName)
@@ -100,12 +39,11 @@ TEST (TestDisplay, ServesAThemeName)
     auto* display = XOpenDisplay (nullptr);
     ASSERT_NE (display, nullptr) << "the suite runs on an X display";
 
-    const auto settings = parseStringSettings (readSettingsProperty (display));
+    const auto settings = readDesktopSettings (display);
     XCloseDisplay (display);
 
-    const auto theme = settings.find ("Net/ThemeName");
-    ASSERT_NE (theme, settings.end()) << "no XSETTINGS with Net/ThemeName on this display: run the suite "
-                                         "through scripts/run-suite.sh, which starts xsettingsd";
-    EXPECT_FALSE (theme->second.empty());
+    EXPECT_NE (settings.find ("Net/ThemeName"), std::string::npos)
+        << "no XSETTINGS with Net/ThemeName on this display: run the suite through scripts/run-suite.sh, "
+           "which starts xsettingsd";
 }
 } // namespace

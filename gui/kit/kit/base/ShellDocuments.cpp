@@ -167,11 +167,6 @@ bool startOpener (const juce::String& target)
 }
 } // namespace
 
-bool fileExists (const juce::String& path)
-{
-    return juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile();
-}
-
 bool openFile (const juce::String& path)
 {
     if (hasControlCharacters (path) || !isOpenableDocument (path))

@@ -19,9 +19,6 @@ namespace kostrel
 */
 namespace ShellDocuments
 {
-/** Whether the path names an existing file (not a folder); false for a relative path. */
-bool fileExists (const juce::String& path);
-
 /** Opens a local document, given by its absolute path, with its default application. */
 bool openFile (const juce::String& path);
 

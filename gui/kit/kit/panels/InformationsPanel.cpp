@@ -211,8 +211,8 @@ void InformationsPanel::openManual()
     dialog->addButton ("Open website", 1);
     dialog->addButton ("Cancel", 0);
 
-    const auto manualFile = getLink (manualFileLink);
-    if (manualFile.isNotEmpty() && ShellDocuments::fileExists (manualFile) && ShellDocuments::openFile (manualFile))
+    // Refused, and so the dialog, and so the dialog, when the path is empty or names no file to open.
+    if (ShellDocuments::openFile (getLink (manualFileLink)))
     {
         close();
         return;

@@ -158,6 +158,9 @@ INSTANTIATE_TEST_SUITE_P (
         OpenCase{"missing", true, [] (const Documents& d)
                  { return d.folder.getChildFile ("none.pdf").getFullPathName(); },
                  nullptr},
+        OpenCase{"emptyPath", true, [] (const Documents&) -> juce::String
+                 { return {}; },
+                 nullptr},
         OpenCase{"relative", true, [] (const Documents&) -> juce::String
                  { return "guide.txt"; },
                  nullptr},
@@ -195,17 +198,5 @@ TEST (ShellDocuments, OpenersStartedOneAfterAnotherAreEachReaped)
     ASSERT_EQ (opener.getRunsOnceEnded().size(), 3u);
     EXPECT_TRUE (ShellDocuments::openAddress ("https://example.invalid/3"));
     EXPECT_EQ (opener.getRunsOnceEnded().size(), 4u);
-}
-
-TEST (ShellDocuments, FileExistsOnlyForAnAbsolutePathToAFile)
-{
-    const auto file = juce::File::createTempFile (".txt");
-    ASSERT_TRUE (file.replaceWithText ("x"));
-
-    EXPECT_TRUE (ShellDocuments::fileExists (file.getFullPathName()));
-    EXPECT_FALSE (ShellDocuments::fileExists (file.getParentDirectory().getFullPathName()));
-    EXPECT_FALSE (ShellDocuments::fileExists (file.getFileName()));
-    EXPECT_FALSE (ShellDocuments::fileExists ({}));
-    file.deleteFile();
 }
 } // namespace
