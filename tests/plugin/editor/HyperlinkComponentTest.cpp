@@ -29,7 +29,7 @@ TEST (HyperlinkComponentLink, AClickOpensAWebLinkOnceAsOneArgument)
 
     const auto runs = opener.getRunsOnceEnded();
     ASSERT_EQ (runs.size(), 1u);
-    EXPECT_EQ (runs[0], juce::StringArray (link));
+    EXPECT_EQ (runs[0].arguments, juce::StringArray (link));
     EXPECT_FALSE (marker.exists()) << "nothing in the link ran as a command";
 }
 
@@ -43,7 +43,7 @@ TEST (HyperlinkComponentLink, AFileLinkOpensTheDocumentByItsPath)
 
     const auto runs = opener.getRunsOnceEnded();
     ASSERT_EQ (runs.size(), 1u);
-    EXPECT_EQ (runs[0], juce::StringArray (document.getFullPathName()));
+    EXPECT_EQ (runs[0].arguments, juce::StringArray (document.getFullPathName()));
 }
 
 TEST (HyperlinkComponentLink, LinksThatMustNotOpenStartNothing)

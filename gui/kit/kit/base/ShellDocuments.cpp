@@ -43,13 +43,23 @@ bool isWebAddress (const juce::String& address)
     return scheme == "http" || scheme == "https";
 }
 
+/** The path with a leading '~' read as the home folder (or a named user's), as juce::File
+    reads it; empty when it does not start at the root. A relative path would be looked up in
+    the working folder, which in a host is wherever the host happens to run, and so would a
+    '~' left as it is. */
+juce::String absolutePath (const juce::String& path)
+{
+    const auto expanded = path.startsWithChar ('~') ? juce::File (path).getFullPathName() : path;
+    return expanded.startsWithChar ('/') ? expanded : juce::String();
+}
+
 /** A regular file that nobody may execute (symbolic links followed): an opener shows it in a
     viewer, never runs it. */
-bool isOpenableDocument (const juce::String& path)
+bool isOpenableDocument (const juce::String& absolute)
 {
     struct stat info;
 
-    return juce::File::isAbsolutePath (path) && ::stat (path.toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode) && (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0;
+    return ::stat (absolute.toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode) && (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0;
 }
 
 /** Waits for the openers started, so none is left behind as a zombie. Its thread runs only
@@ -169,10 +179,12 @@ bool startOpener (const juce::String& target)
 
 bool openFile (const juce::String& path)
 {
-    if (hasControlCharacters (path) || !isOpenableDocument (path))
+    const auto absolute = absolutePath (path);
+
+    if (absolute.isEmpty() || hasControlCharacters (absolute) || !isOpenableDocument (absolute))
         return false;
 
-    return startOpener (path);
+    return startOpener (absolute);
 }
 
 bool openAddress (const juce::String& address)

@@ -19,7 +19,8 @@ namespace kostrel
 */
 namespace ShellDocuments
 {
-/** Opens a local document, given by its absolute path, with its default application. */
+/** Opens a local document, given by its absolute path, with its default application. A
+    leading '~' names the home folder. */
 bool openFile (const juce::String& path);
 
 /** Opens an http or https address in the default web browser. */

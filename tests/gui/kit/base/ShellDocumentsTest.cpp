@@ -1,9 +1,13 @@
 #include "kit/base/ShellDocuments.h"
 
+#include "support/SpawnedProgram.h"
 #include "support/StandInOpener.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,8 +36,22 @@ struct Documents
         ::chmod (readOnlyExecutable.getFullPathName().toRawUTF8(), 0645); // others may run it
         linkToManual.getParentDirectory().createDirectory();
         ::symlink (manual.getFullPathName().toRawUTF8(), linkToManual.getFullPathName().toRawUTF8());
+        ::symlink (guide.getFullPathName().toRawUTF8(), linkToGuide.getFullPathName().toRawUTF8());
         withLineBreak.replaceWithText ("text");
         subfolder.createDirectory();
+        notes.replaceWithText ("notes");
+
+        // What a '~' would name if it were left to the working folder (getChildFile would read
+        // it as the home folder).
+        for (const auto* name : {"~/doc.txt", "~/only-here.txt", "~nosuchuser-tova/doc.txt"})
+        {
+            const auto decoy = juce::File::createFileWithoutCheckingPath (folder.getFullPathName() + "/" + name);
+            decoy.getParentDirectory().createDirectory();
+            decoy.replaceWithText ("decoy");
+        }
+
+        home.createDirectory();
+        home.getChildFile ("doc.txt").replaceWithText ("doc");
     }
 
     const juce::File folder;
@@ -42,7 +60,10 @@ struct Documents
     const juce::File readOnlyExecutable = folder.getChildFile ("shared.pdf");
     const juce::File linkToManual = folder.getChildFile ("links/manual-link.pdf");
     const juce::File withLineBreak = folder.getChildFile ("two\nlines.txt");
+    const juce::File linkToGuide = folder.getChildFile ("links/guide-link.txt");
     const juce::File subfolder = folder.getChildFile ("folder.pdf");
+    const juce::File notes = folder.getChildFile ("notes.txt"); ///< in the working folder
+    const juce::File home = folder.getChildFile ("home");
 };
 
 struct OpenCase
@@ -62,11 +83,22 @@ juce::String same (const Documents&) { return {}; }
 class ShellDocumentsOpen : public ::testing::TestWithParam<OpenCase>
 {
 protected:
-    // A command in a file's name can only name a marker relative to where it would run.
-    void SetUp() override { opener.getFolder().setAsCurrentWorkingDirectory(); }
-    void TearDown() override { previousDirectory.setAsCurrentWorkingDirectory(); }
+    // A command in a file's name can only name a marker relative to where it would run, and a
+    // relative path or a '~' may only ever find what is there by mistake.
+    void SetUp() override
+    {
+        opener.getFolder().setAsCurrentWorkingDirectory();
+        ::setenv ("HOME", documents.home.getFullPathName().toRawUTF8(), 1);
+    }
+
+    void TearDown() override
+    {
+        previousDirectory.setAsCurrentWorkingDirectory();
+        ::setenv ("HOME", previousHome.toRawUTF8(), 1);
+    }
 
     const juce::File previousDirectory = juce::File::getCurrentWorkingDirectory();
+    const juce::String previousHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
     StandInOpener opener;
     Documents documents{opener.getFolder()};
 };
@@ -91,7 +123,7 @@ TEST_P (ShellDocumentsOpen, StartsTheOpenerWithTheTargetAsOneArgumentOrNothingAt
 
         EXPECT_TRUE (opened);
         ASSERT_EQ (runs.size(), 1u);
-        EXPECT_EQ (runs[0], juce::StringArray (expected));
+        EXPECT_EQ (runs[0].arguments, juce::StringArray (expected));
     }
 
     const auto markers = opener.getFolder().findChildFiles (juce::File::findFiles, true, "ran-*");
@@ -152,6 +184,9 @@ INSTANTIATE_TEST_SUITE_P (
         OpenCase{"linkToAnExecutable", true, [] (const Documents& d)
                  { return d.linkToManual.getFullPathName(); },
                  nullptr},
+        OpenCase{"linkToADocument", true, [] (const Documents& d)
+                 { return d.linkToGuide.getFullPathName(); },
+                 same},
         OpenCase{"folder", true, [] (const Documents& d)
                  { return d.subfolder.getFullPathName(); },
                  nullptr},
@@ -162,7 +197,20 @@ INSTANTIATE_TEST_SUITE_P (
                  { return {}; },
                  nullptr},
         OpenCase{"relative", true, [] (const Documents&) -> juce::String
-                 { return "guide.txt"; },
+                 { return "notes.txt"; },
+                 nullptr},
+        OpenCase{"dotRelative", true, [] (const Documents&) -> juce::String
+                 { return "./notes.txt"; },
+                 nullptr},
+        OpenCase{"inTheHomeFolder", true, [] (const Documents&) -> juce::String
+                 { return "~/doc.txt"; },
+                 [] (const Documents& d)
+                 { return d.home.getChildFile ("doc.txt").getFullPathName(); }},
+        OpenCase{"tildeOnlyInTheWorkingFolder", true, [] (const Documents&) -> juce::String
+                 { return "~/only-here.txt"; },
+                 nullptr},
+        OpenCase{"unknownUsersHome", true, [] (const Documents&) -> juce::String
+                 { return "~nosuchuser-tova/doc.txt"; },
                  nullptr},
         OpenCase{"lineBreakInTheName", true, [] (const Documents& d)
                  { return d.withLineBreak.getFullPathName(); },
@@ -172,6 +220,76 @@ INSTANTIATE_TEST_SUITE_P (
                  nullptr}),
     [] (const auto& row)
     { return std::string (row.param.name); });
+
+TEST (ShellDocuments, RefusesDeleteAndC1ControlsInAddressesAndFileNames)
+{
+    StandInOpener opener;
+
+    for (const juce::juce_wchar control : {0x7f, 0x85, 0x9b})
+    {
+        const auto character = juce::String::charToString (control);
+        const auto document = opener.getFolder().getChildFile ("guide" + character + ".txt");
+        ASSERT_TRUE (document.replaceWithText ("guide"));
+
+        EXPECT_FALSE (ShellDocuments::openAddress ("https://example.invalid/a" + character + "b")) << "U+" << juce::String::toHexString ((int) control);
+        EXPECT_FALSE (ShellDocuments::openFile (document.getFullPathName())) << "U+" << juce::String::toHexString ((int) control);
+    }
+
+    EXPECT_TRUE (opener.getRunsOnceEnded().empty());
+}
+
+TEST (ShellDocuments, TheOpenerGetsNoneOfTheCallersFilesAndNoInput)
+{
+    StandInOpener opener;
+    const auto callersFile = opener.getFolder().getChildFile ("callers-file.txt");
+    ASSERT_TRUE (callersFile.replaceWithText ("held"));
+
+    // Held open as a host holds its sockets and files: inherited by whatever it starts unless
+    // closed there. The caller's input is a pipe, so that /dev/null in the opener shows.
+    const auto held = ::open (callersFile.getFullPathName().toRawUTF8(), O_RDONLY);
+    int input[2] = {-1, -1};
+    ASSERT_GE (held, 0);
+    ASSERT_EQ (::pipe (input), 0);
+    const auto ownInput = ::dup (STDIN_FILENO);
+    ::dup2 (input[0], STDIN_FILENO);
+
+    const auto opened = ShellDocuments::openAddress ("https://example.invalid");
+
+    ::dup2 (ownInput, STDIN_FILENO);
+
+    for (const auto fd : {ownInput, input[0], input[1], held})
+        ::close (fd);
+
+    const auto runs = opener.getRunsOnceEnded();
+    ASSERT_TRUE (opened);
+    ASSERT_EQ (runs.size(), 1u);
+    const auto& openFiles = runs[0].openFiles;
+
+    ASSERT_EQ (openFiles.count (STDIN_FILENO), 1u);
+    EXPECT_EQ (openFiles.at (STDIN_FILENO), "/dev/null");
+
+    for (const auto& [fd, target] : openFiles)
+        EXPECT_NE (target, callersFile.getFullPathName()) << "the caller's file reached the opener as descriptor " << fd;
+}
+
+TEST (ShellDocuments, AProgramEndsWhileAnOpenerItStartedStillRuns)
+{
+    // The opener runs until the stand-in goes, as a browser may run for hours.
+    std::optional<StandInOpener> opener (StandInOpener::Kind::lingering);
+    tova::test::SpawnedProgram program ({TOVA_OPEN_AND_EXIT, "https://example.invalid"});
+    ASSERT_TRUE (program.started());
+
+    const auto giveUpAt = juce::Time::getMillisecondCounter() + 20000;
+
+    while (!program.hasEnded() && juce::Time::getMillisecondCounter() < giveUpAt)
+        juce::Thread::sleep (10);
+
+    EXPECT_TRUE (program.hasEnded()) << "the program waited for its opener to end";
+
+    // The opener holds the program's output open until it is let go.
+    opener.reset();
+    EXPECT_EQ (program.finish().getExitCode(), 0) << "the opener was started";
+}
 
 TEST (ShellDocuments, OpenerThatCannotBeStartedReportsFailure)
 {

@@ -174,7 +174,7 @@ protected:
         juce::StringArray targets;
 
         for (const auto& run : opener.getRunsOnceEnded())
-            targets.add (run.size() == 1 ? run[0] : "<" + run.joinIntoString ("|") + ">");
+            targets.add (run.arguments.size() == 1 ? run.arguments[0] : "<" + run.arguments.joinIntoString ("|") + ">");
 
         return targets;
     }
