@@ -16,13 +16,20 @@ TEST (MessageLoopUntil, AConditionThatNeverHoldsGivesFalseWhenTheTimeIsUp)
     for (const auto timeoutMs : {0, 1, 30})
     {
         int looks = 0;
+        const auto start = juce::Time::getMillisecondCounterHiRes();
         EXPECT_FALSE (runMessageLoopUntil ([&]
                                            {
                                                ++looks;
                                                return false; },
                                            timeoutMs))
             << "timeout " << timeoutMs << " ms";
+        const auto elapsedMs = juce::Time::getMillisecondCounterHiRes() - start;
+
         EXPECT_GE (looks, 2) << "timeout " << timeoutMs << " ms: looked again at the deadline";
+        // Not before the deadline, and not some orders of magnitude after it: the bound is
+        // seconds wide, far beyond what a loaded machine adds to a few milliseconds.
+        EXPECT_GE (elapsedMs, timeoutMs - 1) << "timeout " << timeoutMs << " ms";
+        EXPECT_LT (elapsedMs, timeoutMs + 5000) << "timeout " << timeoutMs << " ms";
     }
 }
 

@@ -211,7 +211,7 @@ void InformationsPanel::openManual()
     dialog->addButton ("Open website", 1);
     dialog->addButton ("Cancel", 0);
 
-    // Refused, and so the dialog, and so the dialog, when the path is empty or names no file to open.
+    // Refused, and so the dialog, when the path is empty or names no file to open.
     if (ShellDocuments::openFile (getLink (manualFileLink)))
     {
         close();
