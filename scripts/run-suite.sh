@@ -25,32 +25,52 @@ if ! grep -q "Took ownership of selection" "$settings_log"; then
     exit 1
 fi
 
-# ctest runs as a job of its own, so it and everything it starts share one process group
-# that can be looked at, and ended, once ctest is done.
-set -m
-ctest --preset "$preset" &
-group=$!
-set +m
-trap 'kill -INT -- "-$group" 2> /dev/null || true' INT
-trap 'kill -TERM -- "-$group" 2> /dev/null || true' TERM
+# ctest runs in a session of its own: everything it starts stays in that session, to be looked
+# at, and ended, once ctest is done, and on a terminal set to `stty tostop` its output cannot
+# stop it as it would stop a background job. Without job control this shell's children lead
+# no process group, so setsid needs no fork of its own: the session's id is ctest's pid. They do
+# start with SIGINT and SIGQUIT ignored, though, and ctest would keep that: Ctrl-C would end a
+# test but not the run.
+setsid env --default-signal=INT,QUIT ctest --preset "$preset" &
+session=$!
+ctest_done=false
+
+# Signals each process group of the session whole, so that no process a test forks meanwhile
+# escapes. Until setsid has run, ctest is still in this shell's group and has no children.
+pass_on() {
+    local groups group
+    groups=$(ps --sid "$session" -o pgid= | sort -u || true)
+    for group in $groups; do
+        kill -s "$1" -- "-$group" 2> /dev/null || true
+    done
+    [ -n "$groups" ] || "$ctest_done" || kill -s "$1" "$session" 2> /dev/null || true
+}
+# A process that has ended but that nobody has reaped yet (in a container, pid 1 may never
+# reap) no longer runs.
+still_running() {
+    ps --sid "$session" -o stat=,pid=,args= | awk '$1 !~ /^Z/ { sub(/^[^ ]+ +/, ""); print }' || true
+}
+trap 'pass_on INT' INT
+trap 'pass_on TERM' TERM
 
 status=0
 while true; do
-    wait "$group" && status=0 || status=$?
+    wait "$session" && status=0 || status=$?
     # A signal ends wait early (status above 128) while ctest is still busy passing it on.
-    kill -0 "$group" 2> /dev/null || break
+    kill -0 "$session" 2> /dev/null || break
 done
+ctest_done=true
 
-left=$(pgrep -a -g "$group" || true)
+left=$(still_running)
 if [ -n "$left" ]; then
     echo "run-suite: these processes outlived the test run and are being ended:" >&2
     echo "$left" >&2
-    kill -TERM -- "-$group" 2> /dev/null || true
+    pass_on TERM
     for _ in $(seq 20); do
-        pgrep -g "$group" > /dev/null || break
+        [ -n "$(still_running)" ] || break
         sleep 0.1
     done
-    kill -KILL -- "-$group" 2> /dev/null || true
+    pass_on KILL
     [ "$status" -ne 0 ] || status=1
 fi
 exit "$status"
