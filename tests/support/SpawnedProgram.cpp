@@ -59,13 +59,16 @@ SpawnedProgram::SpawnedProgram (const juce::StringArray& arguments, bool holdBac
     posix_spawn_file_actions_adddup2 (&actions, outPipe[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2 (&actions, errPipe[1], STDERR_FILENO);
 
-    // The test runner may have left SIGINT ignored (a background job) or blocked.
+    // The test runner may have left signals ignored (SIGINT in a background job, SIGHUP under
+    // nohup, SIGPIPE in some runners) or blocked, and a program keeps an ignored signal ignored.
     posix_spawnattr_t attributes;
     posix_spawnattr_init (&attributes);
     sigset_t defaults, none;
     sigemptyset (&defaults);
-    sigaddset (&defaults, SIGINT);
-    sigaddset (&defaults, SIGTERM);
+
+    for (const auto signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+        sigaddset (&defaults, signal);
+
     sigemptyset (&none);
     posix_spawnattr_setsigdefault (&attributes, &defaults);
     posix_spawnattr_setsigmask (&attributes, &none);

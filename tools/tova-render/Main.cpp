@@ -83,9 +83,27 @@ int channelsInFile (const juce::AudioFormatReader& reader)
     return (int) (juce::uint16) reader.numChannels;
 }
 
+/** Reaches the layout of the audio data that a memory-mapped reader has parsed from the header,
+    which JUCE keeps protected. A pointer to a protected member may be formed through a derived
+    class and used on any object of the base; no object of this class is ever made. */
+struct MappedDataLayout : juce::MemoryMappedAudioFormatReader
+{
+    /** The whole frames between the start of the audio data and a position in the file. */
+    static juce::int64 framesBefore (const juce::MemoryMappedAudioFormatReader& reader, juce::int64 filePosition)
+    {
+        const auto dataStart = reader.*(&MappedDataLayout::dataChunkStart);
+        const auto frameSize = reader.*(&MappedDataLayout::bytesPerFrame);
+        return frameSize > 0 ? juce::jmax ((juce::int64) 0, filePosition - dataStart) / frameSize : 0;
+    }
+};
+
 /** How many whole samples the file's audio data really holds, at most what its header claims.
     A header written before its audio (a download cut short, a file still being recorded) can
-    claim far more than the file has room for. Nothing when the file cannot be measured. */
+    claim far more than the file has room for. Nothing when the file cannot be measured.
+
+    The count comes from where the data starts and the file's size; mapping the file to see where
+    the data ends would need address space for all of it, which a large file under a limit on
+    the address space (ulimit -v) does not get. Creating the reader maps nothing. */
 std::optional<juce::int64> samplesHeld (juce::AudioFormatManager& formats, const juce::File& file, const juce::AudioFormatReader& reader)
 {
     for (int i = 0; i < formats.getNumKnownFormats(); ++i)
@@ -95,11 +113,10 @@ std::optional<juce::int64> samplesHeld (juce::AudioFormatManager& formats, const
         if (format->getFormatName() != reader.getFormatName())
             continue;
 
-        std::unique_ptr<juce::MemoryMappedAudioFormatReader> mapped (format->createMemoryMappedReader (file));
+        const std::unique_ptr<juce::MemoryMappedAudioFormatReader> layout (format->createMemoryMappedReader (file));
 
-        // The mapping is clipped to the file's size, so the mapped samples end where the data does.
-        if (mapped != nullptr && mapped->mapEntireFile())
-            return mapped->getMappedSection().getEnd();
+        if (layout != nullptr)
+            return juce::jmin (layout->lengthInSamples, MappedDataLayout::framesBefore (*layout, file.getSize()));
     }
 
     return std::nullopt;
@@ -355,8 +372,8 @@ void printOutcome (const RenderResult& result, const Input& input, const OutputF
     printLine ("           " + outputs.residualFile.temporary.getTargetFile().getFullPathName());
 }
 
-/** A run stopped by SIGINT or SIGTERM says nothing more: unwinding removes what it wrote, and
-    main then ends the process by that signal. */
+/** A run stopped by a signal says nothing more: unwinding removes what it wrote, and main then
+    ends the process by that signal. */
 int stopped()
 {
     return exitFailed;
@@ -387,9 +404,8 @@ int render (const RenderSettings& settings)
 
     printSetup (*tova, settings, input, latency);
 
-    if (StopSignals::stopRequested())
-        return stopped();
-
+    // Until now a stop signal ended the process at once; from here there are files to remove.
+    StopSignals::armCleanup();
     OutputFiles outputs (settings.outputDirectory, input.name);
 
     if (const auto error = outputs.open (input.sampleRate); error.isNotEmpty())

@@ -10,7 +10,14 @@
 
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -181,6 +188,54 @@ TEST (HostedTova, LoadExplainsWhatIsWrongWithTheBundle)
 }
 
 //==============================================================================
+/** Closes a file descriptor when it goes, unless it was closed before. */
+struct OwnedDescriptor
+{
+    explicit OwnedDescriptor (int descriptor)
+        : fd (descriptor)
+    {
+    }
+
+    ~OwnedDescriptor() { reset(); }
+
+    void reset()
+    {
+        if (fd >= 0)
+            close (fd);
+
+        fd = -1;
+    }
+
+    int fd;
+
+    JUCE_DECLARE_NON_COPYABLE (OwnedDescriptor)
+};
+
+/** Whether a process has a handler in place for a signal, as /proc tells. */
+bool catchesSignal (pid_t pid, int signal)
+{
+    std::ifstream status ("/proc/" + std::to_string (pid) + "/status");
+
+    for (std::string line; std::getline (status, line);)
+        if (line.rfind ("SigCgt:", 0) == 0)
+            return ((std::stoull (line.substr (7), nullptr, 16) >> (signal - 1)) & 1) != 0;
+
+    return false;
+}
+
+/** Fills a pipe or FIFO through a non-blocking write end, so that the next write waits for a reader. */
+void fillPipe (int writeEnd)
+{
+    const char filler[4096] = {};
+
+    // Smaller and smaller writes top up the last page too.
+    for (size_t chunk = sizeof (filler); chunk > 0; chunk /= 2)
+        while (write (writeEnd, filler, chunk) > 0)
+        {
+        }
+}
+
+//==============================================================================
 /** Runs the built tova-render with a scratch folder of its own. */
 class RenderProgram : public ::testing::Test
 {
@@ -267,6 +322,41 @@ protected:
     juce::Array<juce::File> filesInOutput() const
     {
         return outputDirectory.findChildFiles (juce::File::findFilesAndDirectories, true, "*");
+    }
+
+    /** Long enough to show progress, whose first line a held-back stderr stops; small on disk. */
+    juce::File writeLongInput() const
+    {
+        constexpr double sampleRate = 8000.0;
+        juce::AudioBuffer<float> silence (1, (int) (40 * sampleRate));
+        silence.clear();
+        return writeWav ("long.wav", silence, sampleRate, 16);
+    }
+
+    /** Waits while the program runs, at most its hang guard, until the condition holds. */
+    template <typename Condition>
+    static bool waitWhileRunning (tova::test::SpawnedProgram& program, Condition&& condition)
+    {
+        const auto giveUpAt = juce::Time::getMillisecondCounter() + tova::test::SpawnedProgram::hangGuardMs;
+
+        for (;;)
+        {
+            if (condition())
+                return true;
+
+            if (program.hasEnded() || juce::Time::getMillisecondCounter() > giveUpAt)
+                return false;
+
+            juce::Thread::sleep (2);
+        }
+    }
+
+    /** Waits for both temporaries: the render has begun, and a held-back stderr keeps it from
+        ending before the test acts. */
+    bool waitUntilRendering (tova::test::SpawnedProgram& program) const
+    {
+        return waitWhileRunning (program, [this]
+                                 { return outputDirectory.getNumberOfChildFiles (juce::File::findFiles) == 2; });
     }
 
     static juce::AudioBuffer<float> readWav (const juce::File& file, double& sampleRate)
@@ -504,28 +594,17 @@ TEST_F (RenderProgram, RendersTheDemoWithoutAnInput)
 
 TEST_F (RenderProgram, StoppedBySignalRemovesWhatItWroteAndEndsByThatSignal)
 {
-    // Long enough to show progress, whose first line is held back; small on disk.
-    constexpr double sampleRate = 8000.0;
-    juce::AudioBuffer<float> silence (1, (int) (40 * sampleRate));
-    silence.clear();
-    const auto input = writeWav ("long.wav", silence, sampleRate, 16);
+    const auto input = writeLongInput();
 
-    for (const auto signal : {SIGINT, SIGTERM})
+    // Ctrl-C, kill, a closed terminal, and SIGPIPE on its own (a pipe really closed is tested next).
+    for (const auto signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
     {
         SCOPED_TRACE (strsignal (signal));
         outputDirectory.deleteRecursively();
 
         tova::test::SpawnedProgram program ({TOVA_RENDER_EXECUTABLE, "--output-dir", outputDirectory.getFullPathName(), input.getFullPathName()}, true);
         ASSERT_TRUE (program.started());
-
-        // Its two temporaries in place: it is rendering, and cannot end before the signal.
-        const auto giveUpAt = juce::Time::getMillisecondCounter() + tova::test::SpawnedProgram::hangGuardMs;
-
-        while (outputDirectory.getNumberOfChildFiles (juce::File::findFiles) < 2 && !program.hasEnded() && juce::Time::getMillisecondCounter() < giveUpAt)
-            juce::Thread::sleep (2);
-
-        ASSERT_FALSE (program.hasEnded()) << program.finish().output;
-        ASSERT_EQ (outputDirectory.getNumberOfChildFiles (juce::File::findFiles), 2) << "it never started writing";
+        ASSERT_TRUE (waitUntilRendering (program)) << program.finish().output;
         ASSERT_EQ (kill (program.getPid(), signal), 0);
 
         const auto ending = program.finish();
@@ -537,5 +616,136 @@ TEST_F (RenderProgram, StoppedBySignalRemovesWhatItWroteAndEndsByThatSignal)
         EXPECT_FALSE (ending.output.contains ("Rendering: 100%")) << "it stopped at the signal, not at the end\n"
                                                                   << ending.output;
     }
+}
+
+TEST_F (RenderProgram, ReaderGoneFromItsPipeRemovesWhatItWroteAndEndsBySigpipe)
+{
+    const auto input = writeLongInput();
+
+    // Its stderr is a FIFO the test reads, full from the start so that the first progress line
+    // waits there; the test then goes away, as `| head` does once it has its lines.
+    const auto errors = scratch.getChildFile ("errors");
+    ASSERT_EQ (mkfifo (errors.getFullPathName().toRawUTF8(), 0600), 0);
+    OwnedDescriptor reader (open (errors.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    ASSERT_GE (reader.fd, 0);
+
+    {
+        OwnedDescriptor filler (open (errors.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+        ASSERT_GE (filler.fd, 0);
+        fillPipe (filler.fd);
+    }
+
+    tova::test::SpawnedProgram program ({"/bin/sh", "-c", "exec \"$@\" 2>\"$0\"", errors.getFullPathName(), TOVA_RENDER_EXECUTABLE,
+                                         "--output-dir", outputDirectory.getFullPathName(), input.getFullPathName()});
+    ASSERT_TRUE (program.started());
+    ASSERT_TRUE (waitUntilRendering (program)) << program.finish().output;
+
+    reader.reset();
+
+    const auto ending = program.finish();
+    ASSERT_TRUE (WIFSIGNALED (ending.status)) << "exit code " << WEXITSTATUS (ending.status) << "\n"
+                                              << ending.output;
+    EXPECT_EQ (WTERMSIG (ending.status), SIGPIPE) << ending.output;
+    EXPECT_TRUE (filesInOutput().isEmpty()) << filesInOutput()[0].getFullPathName();
+    EXPECT_FALSE (ending.output.contains ("Wrote:")) << ending.output;
+}
+
+TEST_F (RenderProgram, StopSignalEndsItAtOnceWhileItWaitsForItsInput)
+{
+    // A FIFO: opening it waits for a writer, and reading it for what the writer sends.
+    const auto fifo = scratch.getChildFile ("live.wav");
+    ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+
+    for (const auto writerConnects : {false, true})
+    {
+        SCOPED_TRACE (writerConnects ? "a writer that sends nothing" : "no writer");
+
+        tova::test::SpawnedProgram program ({TOVA_RENDER_EXECUTABLE, "--output-dir", outputDirectory.getFullPathName(), fifo.getFullPathName()});
+        ASSERT_TRUE (program.started());
+
+        // A signal that comes before the handler proves nothing.
+        const auto handlerInPlace = [&program]
+        { return catchesSignal (program.getPid(), SIGINT); };
+        ASSERT_TRUE (waitWhileRunning (program, handlerInPlace)) << program.finish().output;
+
+        OwnedDescriptor writer (-1);
+
+        if (writerConnects)
+        {
+            // A writer gets in only once the program holds the reading end: it waits in read then.
+            const auto connect = [&]
+            { return (writer.fd = open (fifo.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0; };
+            ASSERT_TRUE (waitWhileRunning (program, connect)) << program.finish().output;
+        }
+
+        ASSERT_EQ (kill (program.getPid(), SIGINT), 0);
+
+        // It ends at once; the bound only spares a loaded machine, and is far below the hang guard.
+        constexpr juce::uint32 boundMs = 10000;
+        const auto giveUpAt = juce::Time::getMillisecondCounter() + boundMs;
+
+        while (!program.hasEnded() && juce::Time::getMillisecondCounter() < giveUpAt)
+            juce::Thread::sleep (2);
+
+        ASSERT_TRUE (program.hasEnded()) << "still waiting on its input " << boundMs << " ms after SIGINT";
+
+        const auto ending = program.finish();
+        ASSERT_TRUE (WIFSIGNALED (ending.status)) << "exit code " << WEXITSTATUS (ending.status) << "\n"
+                                                  << ending.output;
+        EXPECT_EQ (WTERMSIG (ending.status), SIGINT) << ending.output;
+        EXPECT_FALSE (outputDirectory.exists());
+    }
+}
+
+TEST_F (RenderProgram, MeasuresALargeFileWithoutTheAddressSpaceToMapIt)
+{
+#if TOVA_SANITIZED
+    GTEST_SKIP() << "sanitizers reserve more address space than the limit leaves";
+#endif
+
+    // A sparse 3 GiB file whose header claims nearly 4 GiB of stereo float audio, read under an
+    // address-space limit of 3 GiB: ample for the program, too little to map the data.
+    constexpr juce::int64 fileSize = juce::int64 (3) << 30, headerSize = 44, bytesPerFrame = 8;
+    constexpr juce::uint32 claimedBytes = 0xffffff00;
+    constexpr juce::int64 limitKiB = fileSize / 1024;
+
+    rlimit addressSpace = {};
+    ASSERT_EQ (getrlimit (RLIMIT_AS, &addressSpace), 0);
+
+    if (addressSpace.rlim_max != RLIM_INFINITY && addressSpace.rlim_max < (rlim_t) fileSize)
+        GTEST_SKIP() << "the address space is limited below " << fileSize << " bytes already";
+
+    juce::MemoryOutputStream header;
+    header.write ("RIFF", 4);
+    header.writeInt ((int) (claimedBytes + 36));
+    header.write ("WAVEfmt ", 8);
+    header.writeInt (16);
+    header.writeShort (3); // IEEE float
+    header.writeShort (2);
+    header.writeInt (48000);
+    header.writeInt (48000 * (int) bytesPerFrame);
+    header.writeShort ((short) bytesPerFrame);
+    header.writeShort (32);
+    header.write ("data", 4);
+    header.writeInt ((int) claimedBytes);
+    ASSERT_EQ ((juce::int64) header.getDataSize(), headerSize);
+
+    const auto file = scratch.getChildFile ("huge.wav");
+    ASSERT_TRUE (file.replaceWithData (header.getData(), header.getDataSize()));
+    std::error_code error;
+    std::filesystem::resize_file (file.getFullPathName().toStdString(), (std::uintmax_t) fileSize, error);
+    ASSERT_FALSE (error) << error.message();
+
+    tova::test::SpawnedProgram program ({"/bin/sh", "-c", "ulimit -v " + juce::String (limitKiB) + " && exec \"$0\" \"$@\"", TOVA_RENDER_EXECUTABLE,
+                                         "--output-dir", outputDirectory.getFullPathName(), file.getFullPathName()},
+                                        true);
+    ASSERT_TRUE (program.started());
+    ASSERT_TRUE (waitUntilRendering (program)) << program.finish().output;
+    ASSERT_EQ (kill (program.getPid(), SIGINT), 0);
+
+    const auto ending = program.finish();
+    EXPECT_TRUE (ending.output.contains ("the file holds " + juce::String ((fileSize - headerSize) / bytesPerFrame) + " samples")) << ending.output;
+    EXPECT_TRUE (WIFSIGNALED (ending.status) && WTERMSIG (ending.status) == SIGINT) << ending.output;
+    EXPECT_TRUE (filesInOutput().isEmpty()) << filesInOutput()[0].getFullPathName();
 }
 } // namespace
