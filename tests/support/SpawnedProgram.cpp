@@ -13,9 +13,6 @@ extern char** environ;
 
 namespace tova::test
 {
-namespace
-{
-/** Fills a pipe to the brim through its write end; returns how many bytes went in. */
 size_t fillPipe (int writeEnd)
 {
     const auto flags = fcntl (writeEnd, F_GETFL);
@@ -32,7 +29,6 @@ size_t fillPipe (int writeEnd)
     fcntl (writeEnd, F_SETFL, flags);
     return total;
 }
-} // namespace
 
 SpawnedProgram::SpawnedProgram (const juce::StringArray& arguments, bool holdBackStderr)
 {

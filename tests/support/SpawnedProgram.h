@@ -15,6 +15,10 @@ namespace tova::test
     With holdBackStderr, the stderr pipe starts out full, so the program's first write there
     waits until finish() reads: a test can act on a program that has started some work but
     cannot yet have finished it, however fast the machine is. */
+/** Fills a pipe or FIFO to the brim through its write end, so that the next write to it waits
+    for a reader; returns how many bytes went in. */
+size_t fillPipe (int writeEnd);
+
 class SpawnedProgram
 {
 public:

@@ -223,18 +223,6 @@ bool catchesSignal (pid_t pid, int signal)
     return false;
 }
 
-/** Fills a pipe or FIFO through a non-blocking write end, so that the next write waits for a reader. */
-void fillPipe (int writeEnd)
-{
-    const char filler[4096] = {};
-
-    // Smaller and smaller writes top up the last page too.
-    for (size_t chunk = sizeof (filler); chunk > 0; chunk /= 2)
-        while (write (writeEnd, filler, chunk) > 0)
-        {
-        }
-}
-
 //==============================================================================
 /** Runs the built tova-render with a scratch folder of its own. */
 class RenderProgram : public ::testing::Test
@@ -322,6 +310,16 @@ protected:
     juce::Array<juce::File> filesInOutput() const
     {
         return outputDirectory.findChildFiles (juce::File::findFilesAndDirectories, true, "*");
+    }
+
+    /** A run ended by that very signal, with nothing left in its output folder. */
+    void expectStoppedBy (const tova::test::SpawnedProgram::Ending& ending, int signal) const
+    {
+        ASSERT_TRUE (WIFSIGNALED (ending.status)) << "exit code " << WEXITSTATUS (ending.status) << "\n"
+                                                  << ending.output;
+        EXPECT_EQ (WTERMSIG (ending.status), signal) << ending.output;
+        EXPECT_TRUE (filesInOutput().isEmpty()) << filesInOutput()[0].getFullPathName();
+        EXPECT_FALSE (ending.output.contains ("Wrote:")) << ending.output;
     }
 
     /** Long enough to show progress, whose first line a held-back stderr stops; small on disk. */
@@ -608,11 +606,7 @@ TEST_F (RenderProgram, StoppedBySignalRemovesWhatItWroteAndEndsByThatSignal)
         ASSERT_EQ (kill (program.getPid(), signal), 0);
 
         const auto ending = program.finish();
-        ASSERT_TRUE (WIFSIGNALED (ending.status)) << "exit code " << WEXITSTATUS (ending.status) << "\n"
-                                                  << ending.output;
-        EXPECT_EQ (WTERMSIG (ending.status), signal) << ending.output;
-        EXPECT_TRUE (filesInOutput().isEmpty()) << filesInOutput()[0].getFullPathName();
-        EXPECT_FALSE (ending.output.contains ("Wrote:")) << ending.output;
+        expectStoppedBy (ending, signal);
         EXPECT_FALSE (ending.output.contains ("Rendering: 100%")) << "it stopped at the signal, not at the end\n"
                                                                   << ending.output;
     }
@@ -632,7 +626,7 @@ TEST_F (RenderProgram, ReaderGoneFromItsPipeRemovesWhatItWroteAndEndsBySigpipe)
     {
         OwnedDescriptor filler (open (errors.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
         ASSERT_GE (filler.fd, 0);
-        fillPipe (filler.fd);
+        tova::test::fillPipe (filler.fd);
     }
 
     tova::test::SpawnedProgram program ({"/bin/sh", "-c", "exec \"$@\" 2>\"$0\"", errors.getFullPathName(), TOVA_RENDER_EXECUTABLE,
@@ -642,12 +636,7 @@ TEST_F (RenderProgram, ReaderGoneFromItsPipeRemovesWhatItWroteAndEndsBySigpipe)
 
     reader.reset();
 
-    const auto ending = program.finish();
-    ASSERT_TRUE (WIFSIGNALED (ending.status)) << "exit code " << WEXITSTATUS (ending.status) << "\n"
-                                              << ending.output;
-    EXPECT_EQ (WTERMSIG (ending.status), SIGPIPE) << ending.output;
-    EXPECT_TRUE (filesInOutput().isEmpty()) << filesInOutput()[0].getFullPathName();
-    EXPECT_FALSE (ending.output.contains ("Wrote:")) << ending.output;
+    expectStoppedBy (program.finish(), SIGPIPE);
 }
 
 TEST_F (RenderProgram, StopSignalEndsItAtOnceWhileItWaitsForItsInput)
@@ -689,10 +678,7 @@ TEST_F (RenderProgram, StopSignalEndsItAtOnceWhileItWaitsForItsInput)
 
         ASSERT_TRUE (program.hasEnded()) << "still waiting on its input " << boundMs << " ms after SIGINT";
 
-        const auto ending = program.finish();
-        ASSERT_TRUE (WIFSIGNALED (ending.status)) << "exit code " << WEXITSTATUS (ending.status) << "\n"
-                                                  << ending.output;
-        EXPECT_EQ (WTERMSIG (ending.status), SIGINT) << ending.output;
+        expectStoppedBy (program.finish(), SIGINT);
         EXPECT_FALSE (outputDirectory.exists());
     }
 }
@@ -745,7 +731,6 @@ TEST_F (RenderProgram, MeasuresALargeFileWithoutTheAddressSpaceToMapIt)
 
     const auto ending = program.finish();
     EXPECT_TRUE (ending.output.contains ("the file holds " + juce::String ((fileSize - headerSize) / bytesPerFrame) + " samples")) << ending.output;
-    EXPECT_TRUE (WIFSIGNALED (ending.status) && WTERMSIG (ending.status) == SIGINT) << ending.output;
-    EXPECT_TRUE (filesInOutput().isEmpty()) << filesInOutput()[0].getFullPathName();
+    expectStoppedBy (ending, SIGINT);
 }
 } // namespace
