@@ -649,6 +649,13 @@ TEST_F (RenderProgram, StopSignalEndsItAtOnceWhileItWaitsForItsInput)
     {
         SCOPED_TRACE (writerConnects ? "a writer that sends nothing" : "no writer");
 
+#if defined(__SANITIZE_THREAD__)
+        // ThreadSanitizer holds a signal back from a thread blocked in open() until that thread
+        // next calls into its runtime, which an open that no writer ends never does.
+        if (!writerConnects)
+            continue;
+#endif
+
         tova::test::SpawnedProgram program ({TOVA_RENDER_EXECUTABLE, "--output-dir", outputDirectory.getFullPathName(), fifo.getFullPathName()});
         ASSERT_TRUE (program.started());
 
