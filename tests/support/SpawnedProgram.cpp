@@ -106,6 +106,16 @@ bool SpawnedProgram::hasEnded()
     return ended;
 }
 
+bool SpawnedProgram::waitForEnd (juce::uint32 timeoutMs)
+{
+    const auto giveUpAt = juce::Time::getMillisecondCounter() + timeoutMs;
+
+    while (!hasEnded() && juce::Time::getMillisecondCounter() < giveUpAt)
+        juce::Thread::sleep (2);
+
+    return hasEnded();
+}
+
 int SpawnedProgram::Ending::getExitCode() const
 {
     return WIFEXITED (status) ? WEXITSTATUS (status) : -1;

@@ -6,6 +6,10 @@
 
 namespace tova::test
 {
+/** Fills a pipe or FIFO to the brim through its write end, so that the next write to it waits
+    for a reader; returns how many bytes went in. */
+size_t fillPipe (int writeEnd);
+
 /** A program started with posix_spawn, its stdout and stderr read through pipes.
 
     juce::ChildProcess would do for reading output, but it neither tells whether a program was
@@ -15,10 +19,6 @@ namespace tova::test
     With holdBackStderr, the stderr pipe starts out full, so the program's first write there
     waits until finish() reads: a test can act on a program that has started some work but
     cannot yet have finished it, however fast the machine is. */
-/** Fills a pipe or FIFO to the brim through its write end, so that the next write to it waits
-    for a reader; returns how many bytes went in. */
-size_t fillPipe (int writeEnd);
-
 class SpawnedProgram
 {
 public:
@@ -30,6 +30,9 @@ public:
 
     /** True once the program has ended, without waiting for it. */
     bool hasEnded();
+
+    /** Waits at most timeoutMs for the program to end; true once it has. */
+    bool waitForEnd (juce::uint32 timeoutMs);
 
     struct Ending
     {

@@ -678,12 +678,7 @@ TEST_F (RenderProgram, StopSignalEndsItAtOnceWhileItWaitsForItsInput)
 
         // It ends at once; the bound only spares a loaded machine, and is far below the hang guard.
         constexpr juce::uint32 boundMs = 10000;
-        const auto giveUpAt = juce::Time::getMillisecondCounter() + boundMs;
-
-        while (!program.hasEnded() && juce::Time::getMillisecondCounter() < giveUpAt)
-            juce::Thread::sleep (2);
-
-        ASSERT_TRUE (program.hasEnded()) << "still waiting on its input " << boundMs << " ms after SIGINT";
+        ASSERT_TRUE (program.waitForEnd (boundMs)) << "still waiting on its input " << boundMs << " ms after SIGINT";
 
         expectStoppedBy (program.finish(), SIGINT);
         EXPECT_FALSE (outputDirectory.exists());

@@ -279,12 +279,7 @@ TEST (ShellDocuments, AProgramEndsWhileAnOpenerItStartedStillRuns)
     tova::test::SpawnedProgram program ({TOVA_OPEN_AND_EXIT, "https://example.invalid"});
     ASSERT_TRUE (program.started());
 
-    const auto giveUpAt = juce::Time::getMillisecondCounter() + 20000;
-
-    while (!program.hasEnded() && juce::Time::getMillisecondCounter() < giveUpAt)
-        juce::Thread::sleep (10);
-
-    EXPECT_TRUE (program.hasEnded()) << "the program waited for its opener to end";
+    EXPECT_TRUE (program.waitForEnd (20000)) << "the program waited for its opener to end";
 
     // The opener holds the program's output open until it is let go.
     opener.reset();
